@@ -1,0 +1,21 @@
+#pragma once
+// Input as the platform layer delivers it, device independent. Pointer positions are window
+// pixels, origin top-left, y down (the same space as UiDrawList).
+#include "engine/math/Math.h"
+
+#include <cstdint>
+
+namespace Engine {
+
+enum class PointerPhase { Down, Move, Up, Cancel };
+
+struct PointerEvent {
+    int pointerId = 0;  // 0 the mouse; touches from 1
+    PointerPhase phase = PointerPhase::Down;
+    Vector2 position;   // pixels
+};
+
+// Which kind of device the player used last (keyboard counts with the gamepad: no pointer).
+enum class InputType { Touch, Gamepad };
+
+}  // namespace Engine
