@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/debug/tests/tests_engine_core[1]_tests.cmake")
-  include("/work/main/build/debug/tests/tests_engine_core[1]_tests.cmake")
-else()
-  add_test(tests_engine_core_NOT_BUILT tests_engine_core_NOT_BUILT)
-endif()
