@@ -1,0 +1,45 @@
+#include "app/LaunchOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#ifndef STRANDFIRE_VERSION
+#define STRANDFIRE_VERSION "0.0.0"
+#endif
+
+namespace Strandfire {
+
+ParseResult ParseCommandLine(int argc, char** argv) {
+    ParseResult result;
+    LaunchOptions& o = result.options;
+    CLI::App app{"Strandfire: a top-down action game. Move with the joystick (mouse drag, touch, WASD or a "
+                 "gamepad stick); your character aims and fires by itself.",
+                 "strandfire"};
+    app.set_version_flag("--version", std::string("strandfire ") + STRANDFIRE_VERSION);
+    app.add_flag("--headless", o.headless, "Run without a window or audio device");
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+    app.add_option("--seed", o.seed, "Seed of the game's random numbers");
+    app.add_option("--data-dir", o.dataDir, "Folder for the save file, preferences and logs");
+    app.add_option("--content-dir", o.contentDir, "Folder of designer content (default: the shipped data/)");
+    app.add_option("--lang", o.language, "Language code, overriding the device language (e.g. en, de, pt-BR)");
+    app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame (with --frames) and exit");
+    app.add_flag("--quiet", o.quiet, "Print only errors and the summary");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        result.status = ParseResult::Status::Exit;
+        result.exitCode = app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        result.status = ParseResult::Status::Exit;
+        result.exitCode = app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "strandfire: " << e.what() << "\n\n" << app.help() << std::flush;
+        result.status = ParseResult::Status::Exit;
+        result.exitCode = 2;
+    }
+    return result;
+}
+
+}  // namespace Strandfire
