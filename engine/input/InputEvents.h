@@ -18,4 +18,8 @@ struct PointerEvent {
 // Which kind of device the player used last (keyboard counts with the gamepad: no pointer).
 enum class InputType { Touch, Gamepad };
 
+// The device behind the last input that counted for the input type. Finer than InputType for
+// callers that tell a keyboard from a gamepad (keyboard hints, the game's own three-way type).
+enum class InputDevice { None, Mouse, Touch, Keyboard, Gamepad };
+
 }  // namespace Engine

@@ -1,0 +1,42 @@
+#pragma once
+// Turns the window's SDL events into input for the current runtime's InputSystem: mouse as
+// pointer 0, touches as pointers from 1 (SDL's normalised finger positions scaled to window
+// pixels), keys by scancode, game controllers by SDL's game-controller mapping with hot-plug,
+// and the controller's rumble motor. SDL stays inside the .cpp.
+//
+// Events go to InputSystem::Get(Runtime::Current()) at the moment they arrive, so the sink
+// never holds on to a runtime; with no runtime they are dropped.
+#include "engine/input/InputSystem.h"
+#include "engine/math/Math.h"
+#include "engine/platform/PlatformEvents.h"
+
+#include <memory>
+
+namespace Engine {
+
+class InputSdlSink final : public PlatformEventSink, public RumbleDevice {
+public:
+    // Registers with PlatformEvents and as the process's rumble device.
+    InputSdlSink();
+    ~InputSdlSink() override;
+    InputSdlSink(const InputSdlSink&) = delete;
+    InputSdlSink& operator=(const InputSdlSink&) = delete;
+
+    // Window size in the coordinates of SDL's mouse events; touches are scaled to it. The sink
+    // also follows the window's size events and reads the size when the platform starts.
+    void SetWindowSize(int width, int height);
+    [[nodiscard]] Vector2 WindowSize() const;
+    [[nodiscard]] int OpenControllerCount() const;
+
+    void OnPlatformStarted() override;
+    void OnSdlEvent(const void* sdlEvent) override;
+    void OnPlatformStopping() override;
+
+    bool Rumble(float lowFrequency, float highFrequency, int durationMs) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace Engine
