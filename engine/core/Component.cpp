@@ -16,6 +16,14 @@ void Component::SetEnabled(bool value) {
 
 void Component::RefreshLive() {
     if (gameObject == nullptr || IsDestroyPending()) return;
+    // A hook that destroys this object outside a frame must not free it under our feet.
+    struct HookScope {
+        Runtime& runtime;
+        explicit HookScope(Runtime& r) : runtime(r) { ++runtime.hookDepth; }
+        ~HookScope() { --runtime.hookDepth; }
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+    } scope(gameObject->GetRuntime());
     const bool shouldAwake = gameObject->ActiveInHierarchy();
     if (shouldAwake && !awoken) {
         awoken = true;

@@ -76,7 +76,7 @@ void Runtime::Destroy(GameObject& object, float delaySeconds) {
         return;
     }
     MarkDestroyed(object);
-    if (!inFrame) ReapDestroyed();
+    if (!inFrame && hookDepth == 0) ReapDestroyed();
 }
 
 void Runtime::Destroy(Component& component) {
@@ -87,7 +87,7 @@ void Runtime::Destroy(Component& component) {
     if (component.IsDestroyPending()) return;
     component.destroyPending = true;
     componentDestroyQueue.push_back(&component);
-    if (!inFrame) ReapDestroyed();
+    if (!inFrame && hookDepth == 0) ReapDestroyed();
 }
 
 void Runtime::FlushDestroyed() { ReapDestroyed(); }
@@ -138,6 +138,7 @@ void Runtime::DestroyNow(GameObject& root) {
 }
 
 void Runtime::ReapDestroyed() {
+    ++hookDepth;  // OnDisable/OnDestroy may destroy more: queued, and handled by this loop
     while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
         std::vector<Component*> components;
         components.swap(componentDestroyQueue);
@@ -166,6 +167,7 @@ void Runtime::ReapDestroyed() {
             if (!ancestorQueued) DestroyNow(*go);
         }
     }
+    --hookDepth;
     if (iterating == 0) CompactLive();
 }
 

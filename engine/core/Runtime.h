@@ -65,6 +65,9 @@ public:
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     // Marks the object and everything below it; they are removed at the end of the frame
     // (OnDisable, then OnDestroy). With a delay, the mark happens that many game seconds later.
+    // Outside a frame they are removed at once, except when called from inside a lifecycle hook
+    // (Awake, OnEnable, OnDisable, OnDestroy), where the caller may still be using them: then they
+    // go at the end of the next frame or at FlushDestroyed.
     void Destroy(GameObject& object, float delaySeconds = 0.0f);
     void Destroy(Component& component);
     // Removes everything marked now, outside the frame (tests, shutdown).
@@ -166,6 +169,7 @@ private:
     std::vector<Behaviour*> live;  // registration order; null slots compacted between passes
     std::vector<Behaviour*> startQueue;
     int iterating = 0;
+    int hookDepth = 0;  // lifecycle hooks or a reap on the stack: removal waits
     bool liveHasHoles = false;
 
     std::unique_ptr<Scene> activeScene;
