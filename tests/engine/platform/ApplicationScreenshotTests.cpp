@@ -1,0 +1,112 @@
+// The whole window path: a scene and an interface panel drawn by the application's windowed
+// driver, saved with the screenshot option, and checked pixel by pixel. Runs under Xvfb or,
+// with no X server, through SDL's offscreen (EGL) driver.
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace Engine {
+namespace {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+    [[nodiscard]] const unsigned char* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+Image LoadPng(const std::string& path) {
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
+    if (data != nullptr) {
+        image.rgba.assign(data, data + static_cast<size_t>(image.width) * image.height * 4);
+        stbi_image_free(data);
+    }
+    return image;
+}
+
+constexpr Color Sky{0.2f, 0.4f, 0.8f, 1.0f};
+constexpr Color Floor{0.2f, 0.7f, 0.2f, 1.0f};
+constexpr Color Box{0.9f, 0.1f, 0.1f, 1.0f};
+constexpr Color Panel{0.1f, 0.1f, 0.1f, 1.0f};
+
+bool Near(const unsigned char* px, Color c, int tolerance = 12) {
+    auto channel = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+    return std::abs(px[0] - channel(c.r)) <= tolerance && std::abs(px[1] - channel(c.g)) <= tolerance &&
+           std::abs(px[2] - channel(c.b)) <= tolerance;
+}
+
+TEST(ApplicationScreenshot, DrawsSkyFloorBoxAndPanelTextWhereTheCameraSays) {
+    Runtime runtime;
+    // Camera at height 3 looking level along +z: the horizon is the middle row, the sky above,
+    // the floor below; the box sits on the view axis 8 units ahead.
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.FieldOfView = 60.0f;
+    camera.ClearColor = Sky;
+
+    GameObject& floor = GameObject::Create("Floor");
+    floor.GetTransform().SetLocalScale({400.0f, 1.0f, 400.0f});
+    auto& floorRenderer = floor.AddComponent<MeshRenderer>("plane", Floor);
+    floorRenderer.SharedMaterial.Unlit = true;
+
+    GameObject& box = GameObject::Create("Box");
+    box.GetTransform().SetPosition({0.0f, 3.0f, 8.0f});
+    box.GetTransform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    auto& boxRenderer = box.AddComponent<MeshRenderer>("box", Box);
+    boxRenderer.SharedMaterial.Unlit = true;
+
+    UiDrawList ui;
+    ui.Add(UiQuad{.min = {20, 20}, .max = {420, 120}, .color = Panel, .sprite = "rounded"});
+    ui.Add(UiText{.min = {30, 30}, .max = {410, 110}, .text = "Score 1234 Привет 你好", .fontSize = 32, .color = Color::White()});
+    RenderWorld::Of(runtime).SetScreenUiSource([&] { return &ui; });
+
+    const std::string path = (std::filesystem::temp_directory_path() / "strandfire_visual_test.png").string();
+    std::filesystem::remove(path);
+    ApplicationOptions options;
+    options.Width = 640;
+    options.Height = 360;
+    options.VSync = false;
+    options.MaxFrames = 3;
+    options.ScreenshotPath = path;
+    Application app(runtime, options);
+    const RunResult result = app.Run();
+    if (result != RunResult::Finished) GTEST_SKIP() << "no display and no offscreen GL here";
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    const Image image = LoadPng(path);
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 360);
+    EXPECT_EQ(app.Stats().Frames, 3);
+    EXPECT_TRUE(Near(image.At(600, 10), Sky)) << "top right should be sky";
+    EXPECT_TRUE(Near(image.At(320, 350), Floor)) << "bottom centre should be floor";
+    EXPECT_TRUE(Near(image.At(320, 180), Box)) << "centre should be the box";
+    EXPECT_TRUE(Near(image.At(100, 115), Panel)) << "panel corner region";
+    // The text region holds enough bright pixels: glyphs were drawn, not an empty panel.
+    int bright = 0;
+    for (int y = 30; y < 110; ++y) {
+        for (int x = 30; x < 410; ++x) {
+            const unsigned char* px = image.At(x, y);
+            if (px[0] > 200 && px[1] > 200 && px[2] > 200) ++bright;
+        }
+    }
+    EXPECT_GT(bright, 300);
+    // Behaviours heard the pause before the run ended.
+    EXPECT_TRUE(runtime.IsApplicationPaused());
+}
+
+}  // namespace
+}  // namespace Engine
