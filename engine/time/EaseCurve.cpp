@@ -24,7 +24,9 @@ EaseCurve EaseCurve::Smooth(std::vector<CurveKey> points) {
     return curve;
 }
 
-EaseCurve EaseCurve::Linear01() { return EaseCurve({{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}}, Interpolation::Linear); }
+EaseCurve EaseCurve::Linear01() {
+    return EaseCurve({{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}}, Interpolation::Linear);
+}
 
 float EaseCurve::Evaluate(float time) const {
     if (keys.empty()) return time;

@@ -71,7 +71,8 @@ public:
 
 private:
     friend class TweenManager;
-    TweenCase(TweenManager& owner, std::shared_ptr<detail::Anchor> life, std::uint32_t slotIndex, std::uint32_t slotGeneration)
+    TweenCase(TweenManager& owner, std::shared_ptr<detail::Anchor> life, std::uint32_t slotIndex,
+              std::uint32_t slotGeneration)
         : manager(&owner), managerLife(std::move(life)), index(slotIndex), generation(slotGeneration) {}
     [[nodiscard]] TweenManager* Manager() const { return managerLife && managerLife->alive ? manager : nullptr; }
 

@@ -301,7 +301,8 @@ void TweenManager::Apply(Slot& s, float e) {
             static_cast<Transform*>(s.target)->SetLocalScale(ToVector3(v));
             break;
         case Kind::Rotation:
-            static_cast<Transform*>(s.target)->SetRotation(glm::normalize(glm::slerp(ToQuat(s.from), ToQuat(s.to), e)));
+            static_cast<Transform*>(s.target)->SetRotation(
+                glm::normalize(glm::slerp(ToQuat(s.from), ToQuat(s.to), e)));
             break;
         case Kind::LocalRotation:
             static_cast<Transform*>(s.target)->SetLocalRotation(
@@ -330,7 +331,8 @@ void TweenManager::Step(Slot& s, TimeStep step) {
     if (!(dt > 0.0f)) {
         // A stopped clock holds every tween with time left; one with none finishes anyway
         // (a zero-second delayed call still runs on the next frame).
-        const bool timeLeft = s.delay > 0.0f || s.kind == Kind::Until || s.loops < 0 || s.elapsed < s.duration * static_cast<float>(s.loops);
+        const bool timeLeft = s.delay > 0.0f || s.kind == Kind::Until || s.loops < 0 ||
+                              s.elapsed < s.duration * static_cast<float>(s.loops);
         if (timeLeft) return;
         dt = 0.0f;
     }
@@ -565,7 +567,8 @@ TweenCase& TweenCase::SetLoops(int loops, LoopType type) {
 
 TweenCase& TweenCase::OnComplete(std::function<void()> callback) {
     TweenManager* m = Manager();
-    if (TweenManager::Slot* s = m ? m->Lookup(index, generation) : nullptr; s && s->state == TweenManager::State::Running) {
+    TweenManager::Slot* s = m ? m->Lookup(index, generation) : nullptr;
+    if (s != nullptr && s->state == TweenManager::State::Running) {
         s->onComplete = std::move(callback);
     }
     return *this;

@@ -225,7 +225,8 @@ TEST(PoolManager, RegistersPoolsByNamePerRuntime) {
 TEST(PoolManager, FreshRuntimeStartsWithoutPools) {
     {
         Runtime first;
-        PoolManager::Current().AddPool({.name = "Coin", .templates = {{[&]() -> GameObject& { return first.CreateObject("c"); }}}, .initialSize = 3});
+        auto factory = [&]() -> GameObject& { return first.CreateObject("Coin"); };
+        PoolManager::Current().AddPool({.name = "Coin", .templates = {{factory}}, .initialSize = 3});
     }
     Runtime second;
     EXPECT_FALSE(PoolManager::Current().HasPool("Coin"));

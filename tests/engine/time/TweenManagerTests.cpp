@@ -94,7 +94,8 @@ TEST(TweenManager, CompleteBeforeTheFirstStepReadsTheStartAndLandsOnTheEnd) {
     GameObject& go = GameObject::Create("box");
     go.GetTransform().SetPosition({1, 2, 3});
     int calls = 0;
-    TweenCase c = runtime.Tweens().Position(go.GetTransform(), {5, 5, 5}, 2.0f).SetDelay(1.0f).OnComplete([&] { ++calls; });
+    TweenCase c = runtime.Tweens().Position(go.GetTransform(), {5, 5, 5}, 2.0f).SetDelay(1.0f);
+    c.OnComplete([&] { ++calls; });
     c.Complete();
     EXPECT_EQ(go.GetTransform().Position(), Vector3(5, 5, 5));
     EXPECT_EQ(calls, 1);
@@ -173,7 +174,8 @@ TEST(TweenManager, DestroyedTargetOrOwnerStopsTheTweenSilently) {
     int completions = 0;
     int setterCalls = 0;
     TweenCase move = Tween::Position(mover.GetTransform(), {10, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
-    TweenCase fade = Tween::Float(0.0f, 1.0f, 1.0f, [&](float) { ++setterCalls; }, &owner).OnComplete([&] { ++completions; });
+    TweenCase fade = Tween::Float(0.0f, 1.0f, 1.0f, [&](float) { ++setterCalls; }, &owner);
+    fade.OnComplete([&] { ++completions; });
     runtime.Frame(0.25f);
     EXPECT_EQ(setterCalls, 1);
 
