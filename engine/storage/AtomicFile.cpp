@@ -1,0 +1,129 @@
+#include "engine/storage/AtomicFile.h"
+
+#include "engine/core/Log.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Engine {
+namespace {
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// Unique per process and call, so concurrent writers of different targets never share a temp file.
+std::filesystem::path TempPathFor(const std::filesystem::path& target) {
+    static std::atomic<unsigned> counter{0};
+    const std::string name = fmt::format(".{}.tmp-{}-{}", target.filename().string(), static_cast<long>(::getpid()),
+                                         counter.fetch_add(1));
+    return target.parent_path() / name;
+}
+
+bool WriteAll(int fd, std::string_view bytes, int& error) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+StorageStatus AtomicFile::Write(const std::filesystem::path& target, std::string_view bytes) {
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path temp = TempPathFor(target.has_parent_path() ? target : folder / target);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return StorageStatus::Failure(
+            fmt::format("cannot create temporary file '{}': {}", temp.string(), ErrnoText(errno)));
+    }
+    auto abandon = [&](std::string message) {
+        ::unlink(temp.c_str());
+        return StorageStatus::Failure(std::move(message));
+    };
+    int error = 0;
+    if (!WriteAll(fd, bytes, error)) {
+        ::close(fd);
+        return abandon(fmt::format("cannot write '{}': {}", temp.string(), ErrnoText(error)));
+    }
+    if (::fsync(fd) != 0) {
+        error = errno;
+        ::close(fd);
+        return abandon(fmt::format("cannot flush '{}' to disk: {}", temp.string(), ErrnoText(error)));
+    }
+    if (::close(fd) != 0) {
+        return abandon(fmt::format("cannot close '{}': {}", temp.string(), ErrnoText(errno)));
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        return abandon(
+            fmt::format("cannot rename '{}' over '{}': {}", temp.string(), target.string(), ErrnoText(errno)));
+    }
+    // The rename is durable only once the folder entry reaches the disk.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        const int syncResult = ::fsync(dirFd);
+        const int syncError = errno;
+        ::close(dirFd);
+        if (syncResult != 0 && syncError != EINVAL) {
+            return StorageStatus::Failure(fmt::format("'{}' is written but its folder could not be flushed: {}",
+                                                      target.string(), ErrnoText(syncError)));
+        }
+    }
+    return StorageStatus::Success();
+}
+
+std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in || std::filesystem::is_directory(path, ec)) {
+        Log::ErrorF("[Storage]: cannot read '{}'", path.string());
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        Log::ErrorF("[Storage]: reading '{}' failed", path.string());
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+std::optional<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::path& file, std::string_view label) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = fmt::format("{}.{}-{}", file.filename().string(), label, stamp);
+    std::error_code ec;
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::filesystem::path aside =
+            file.parent_path() / (attempt == 1 ? base : fmt::format("{}-{}", base, attempt));
+        if (std::filesystem::exists(aside, ec)) continue;
+        std::filesystem::rename(file, aside, ec);
+        if (ec) {
+            Log::ErrorF("[Storage]: cannot move '{}' aside to '{}': {}", file.string(), aside.string(), ec.message());
+            return std::nullopt;
+        }
+        return aside;
+    }
+    Log::ErrorF("[Storage]: cannot move '{}' aside: every name is taken", file.string());
+    return std::nullopt;
+}
+
+}  // namespace Engine
