@@ -94,6 +94,45 @@ bool RaySphere(Vector3 origin, Vector3 dir, Vector3 centre, float r, float& t) {
 
 }  // namespace
 
+namespace {
+bool RayRoundedEdges(const WorldShape& box, Vector3 localOrigin, Vector3 localDirection, float maxDistance, float radius,
+                     RayHit& hit) {
+    const Vector3 h = box.halfExtents;
+    bool found = false;
+    RayHit best;
+    best.distance = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3;
+        const int v = (axis + 2) % 3;
+        for (int su = -1; su <= 1; su += 2) {
+            for (int sv = -1; sv <= 1; sv += 2) {
+                WorldShape edge;
+                edge.type = ColliderShape::Capsule;
+                edge.radius = radius;
+                Vector3 a{0.0f};
+                a[u] = h[u] * static_cast<float>(su);
+                a[v] = h[v] * static_cast<float>(sv);
+                Vector3 b = a;
+                a[axis] = -h[axis];
+                b[axis] = h[axis];
+                edge.segmentA = a;
+                edge.segmentB = b;
+                RayHit candidate;
+                if (RayCast(edge, localOrigin, localDirection, maxDistance, 0.0f, false, candidate) &&
+                    candidate.distance < best.distance) {
+                    best = candidate;
+                    found = true;
+                }
+            }
+        }
+    }
+    if (!found) return false;
+    hit.distance = best.distance;
+    hit.normal = box.rotation * best.normal;
+    return true;
+}
+}  // namespace
+
 bool Build(ColliderShape type, const Collider::LocalShape& local, Vector3 localCenter, const Transform& transform,
            WorldShape& out) {
     const Matrix4& m = transform.LocalToWorldMatrix();
@@ -268,7 +307,9 @@ bool RayCast(const WorldShape& shape, Vector3 origin, Vector3 direction, float m
         const Vector3 o = inv * (origin - shape.center);
         const Vector3 d = inv * direction;
         const Vector3 h = shape.halfExtents + Vector3(inflate);
-        if (std::fabs(o.x) <= h.x && std::fabs(o.y) <= h.y && std::fabs(o.z) <= h.z) {
+        const bool inside = inflate > 0.0f ? PointBoxSqrLocal(o, shape.halfExtents) <= inflate * inflate
+                                           : (std::fabs(o.x) <= h.x && std::fabs(o.y) <= h.y && std::fabs(o.z) <= h.z);
+        if (inside) {
             if (!hitFromInside) return false;
             hit = {0.0f, -direction};
             return true;
@@ -293,11 +334,18 @@ bool RayCast(const WorldShape& shape, Vector3 origin, Vector3 direction, float m
         }
         // The origin is outside, so a real entry has tmin >= 0.
         if (axis < 0 || tmin > tmax || tmin < 0.0f) return false;
-        Vector3 n{0.0f};
-        n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
-        hit.distance = tmin;
-        hit.normal = shape.rotation * n;
-        return true;
+        const Vector3 p = o + d * tmin;
+        const int u = (axis + 1) % 3;
+        const int v = (axis + 2) % 3;
+        if (inflate <= 0.0f || (std::fabs(p[u]) <= shape.halfExtents[u] && std::fabs(p[v]) <= shape.halfExtents[v])) {
+            Vector3 n{0.0f};
+            n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+            hit.distance = tmin;
+            hit.normal = shape.rotation * n;
+            return true;
+        }
+        // Beyond a face the grown box is rounded: its edges are capsules of the grow radius.
+        return RayRoundedEdges(shape, o, d, maxDistance, inflate, hit);
     }
     }
     return false;

@@ -37,8 +37,8 @@ struct RayHit {
 
 // Where a ray enters the shape grown by `inflate` (0 for a plain ray, a sphere's radius for a
 // sphere cast), within maxDistance. A ray that starts inside: no hit, unless `hitFromInside`, then
-// a hit at distance 0 with the normal pointing back along the ray. The grown box keeps square
-// edges (slightly generous at its corners).
+// a hit at distance 0 with the normal pointing back along the ray. A grown box has rounded edges
+// and corners (the exact sphere-against-box sweep).
 [[nodiscard]] bool RayCast(const WorldShape& shape, Vector3 origin, Vector3 direction, float maxDistance, float inflate,
                            bool hitFromInside, RayHit& hit);
 
