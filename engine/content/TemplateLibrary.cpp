@@ -13,7 +13,7 @@
 namespace Engine {
 namespace {
 
-struct ComponentSpec {
+struct ComponentDecl {
     std::string Type;
     bool Enabled = true;
     nlohmann::json Fields;
@@ -30,7 +30,7 @@ struct Node {
     std::optional<Vector3> Position;
     std::optional<Vector3> Rotation;  // Euler degrees
     std::optional<Vector3> Scale;
-    std::vector<ComponentSpec> Components;
+    std::vector<ComponentDecl> Components;
     std::vector<Node> Children;
 };
 
@@ -76,12 +76,12 @@ void ParseNode(const JsonReader& r, Node& out, bool isRoot, const LayerLookup& l
             c.Fail("component object {\"type\": ..., fields...}");
             continue;
         }
-        ComponentSpec spec;
-        spec.Type = c.Required<std::string>("type");
-        spec.Enabled = c.Optional<bool>("enabled", true);
-        spec.Fields = c.Json();
-        spec.Path = c.Path();
-        out.Components.push_back(std::move(spec));
+        ComponentDecl decl;
+        decl.Type = c.Required<std::string>("type");
+        decl.Enabled = c.Optional<bool>("enabled", true);
+        decl.Fields = c.Json();
+        decl.Path = c.Path();
+        out.Components.push_back(std::move(decl));
     }
     for (const JsonReader& c : r.OptionalArray("children")) {
         Node child;
@@ -176,30 +176,30 @@ public:
 
 private:
     void AddComponents(const TemplateLibrary::Definition& def, const Node& node, GameObject& object, Transform& scope) {
-        for (const ComponentSpec& spec : node.Components) {
-            const ComponentRegistry::Entry* entry = registry.Find(spec.Type);
+        for (const ComponentDecl& decl : node.Components) {
+            const ComponentRegistry::Entry* entry = registry.Find(decl.Type);
             if (entry == nullptr) {
                 build.Errors.push_back(
-                    {def.File, spec.Path + "/type", "a registered component type", Quote(spec.Type), 0, 0});
+                    {def.File, decl.Path + "/type", "a registered component type", Quote(decl.Type), 0, 0});
                 continue;
             }
             std::unique_ptr<Component> made = entry->Make();
             if (made == nullptr) {
-                build.Errors.push_back({def.File, spec.Path + "/type", "a component its factory can make",
-                                        "null from the factory of " + Quote(spec.Type), 0, 0});
+                build.Errors.push_back({def.File, decl.Path + "/type", "a component its factory can make",
+                                        "null from the factory of " + Quote(decl.Type), 0, 0});
                 continue;
             }
             Component& component = object.AddComponent(std::move(made));
-            if (!spec.Enabled) component.SetEnabled(false);
+            if (!decl.Enabled) component.SetEnabled(false);
             ContentErrorList errors(def.File);
             const size_t firstRef = build.Refs.size();
-            ComponentFields fields(JsonReader(spec.Fields, errors, spec.Path), registry, build.Refs);
+            ComponentFields fields(JsonReader(decl.Fields, errors, decl.Path), registry, build.Refs);
             fields.MarkRead("type");
             fields.MarkRead("enabled");
             try {
                 if (entry->ReadFields) entry->ReadFields(component, fields);
             } catch (const std::exception& e) {
-                errors.Add(spec.Path, "fields that the reader of " + Quote(spec.Type) + " accepts", e.what());
+                errors.Add(decl.Path, "fields that the reader of " + Quote(decl.Type) + " accepts", e.what());
             }
             fields.ReportUnknownKeys();
             for (size_t i = firstRef; i < build.Refs.size(); ++i) {

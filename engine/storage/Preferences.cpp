@@ -80,7 +80,7 @@ struct Preferences::Impl {
             return IsLockError(rc) ? OpenOutcome::Locked : OpenOutcome::Bad;
         }
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 1000);
+        sqlite3_busy_timeout(db, 100);  // an exclusive owner holds its lock for good: waiting long is pointless
         // The header and every page: a file of random bytes fails here ("file is not a database").
         sqlite3_stmt* check = nullptr;
         rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
@@ -110,10 +110,13 @@ struct Preferences::Impl {
                 return OpenOutcome::Bad;
             }
         }
-        // WAL with synchronous=NORMAL: a set costs no fsync and a crash never corrupts the file
-        // (it can only lose the sets since the last checkpoint). Closing folds the log back into
-        // the one database file.
+        // One game process owns its store: exclusive locking spares every get and set the file
+        // locks and the shared-memory index (a second process finds the store busy and falls back
+        // to memory). WAL with synchronous=NORMAL: a set costs no fsync and a crash never
+        // corrupts the file (it can only lose the sets since the last checkpoint). Closing folds
+        // the log back into the one database file.
         std::string ignored;
+        Exec("PRAGMA locking_mode=EXCLUSIVE", ignored);
         Exec("PRAGMA journal_mode=WAL", ignored);
         Exec("PRAGMA synchronous=NORMAL", ignored);
         return OpenOutcome::Ok;

@@ -221,3 +221,23 @@ TEST_F(PreferencesTest, UnusableFolderFallsBackToMemoryAndKeepsWorking) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST_F(PreferencesTest, AStoreInUseByAnotherOwnerIsNeitherMovedNorShared) {
+    Preferences owner(file);
+    owner.SetInt("coins", 10);
+    LogCapture log;
+    Preferences second(file);
+    EXPECT_FALSE(second.IsPersistent());
+    EXPECT_FALSE(second.KeptAside().has_value());
+    EXPECT_TRUE(log.ContainsSubstring("preferences are kept in memory for this run"));
+    second.SetInt("coins", 99);
+    EXPECT_EQ(owner.GetInt("coins"), 10);
+    EXPECT_EQ(FolderEntries().front(), Preferences::FileName);
+    for (const std::string& name : FolderEntries()) EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+}
+
+}  // namespace
+}  // namespace Engine
