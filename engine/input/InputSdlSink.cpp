@@ -241,13 +241,9 @@ struct InputSdlSink::Impl {
     }
 };
 
-InputSdlSink::InputSdlSink() : impl(std::make_unique<Impl>()) {
-    PlatformEvents::AddSink(*this);
-    InputSystem::SetRumbleDevice(this);
-}
+InputSdlSink::InputSdlSink() : impl(std::make_unique<Impl>()) { InputSystem::SetRumbleDevice(this); }
 
 InputSdlSink::~InputSdlSink() {
-    PlatformEvents::RemoveSink(*this);
     InputSystem::SetRumbleDevice(nullptr);
     impl->CloseAll();
 }

@@ -6,6 +6,10 @@
 //
 // Events go to InputSystem::Get(Runtime::Current()) at the moment they arrive, so the sink
 // never holds on to a runtime; with no runtime they are dropped.
+//
+// The application registers it with the pump (PlatformEvents::AddSink) and removes it before
+// destroying it; engine_input only implements the interface, so it does not link the platform
+// (and its renderer).
 #include "engine/input/InputSystem.h"
 #include "engine/math/Math.h"
 #include "engine/platform/PlatformEvents.h"
@@ -16,7 +20,7 @@ namespace Engine {
 
 class InputSdlSink final : public PlatformEventSink, public RumbleDevice {
 public:
-    // Registers with PlatformEvents and as the process's rumble device.
+    // Becomes the process's rumble device for its lifetime.
     InputSdlSink();
     ~InputSdlSink() override;
     InputSdlSink(const InputSdlSink&) = delete;

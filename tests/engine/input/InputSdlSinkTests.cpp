@@ -3,12 +3,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/PlatformEvents.h"
 
 #include <SDL2/SDL_events.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 using namespace Engine;
@@ -82,16 +80,6 @@ struct SinkFixture : ::testing::Test {
 };
 
 }  // namespace
-
-TEST_F(SinkFixture, RegistersWithThePlatformPumpForItsLifetime) {
-    const auto& sinks = PlatformEvents::Sinks();
-    EXPECT_NE(std::find(sinks.begin(), sinks.end(), &sink), sinks.end());
-    {
-        InputSdlSink second;
-        EXPECT_EQ(std::count(sinks.begin(), sinks.end(), &second), 1);
-    }
-    EXPECT_EQ(std::find_if(sinks.begin(), sinks.end(), [&](PlatformEventSink* s) { return s != &sink; }), sinks.end());
-}
 
 TEST_F(SinkFixture, LeftMouseButtonIsPointerZero) {
     Send(Mouse(SDL_MOUSEMOTION, 10, 20));          // hover: position only
