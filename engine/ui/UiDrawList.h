@@ -65,6 +65,66 @@ struct UiDrawList {
     }
 };
 
+// Rewrites a draw list in place, reusing its slots and their string capacity, so building the
+// same UI frame after frame allocates nothing once the list has grown to size. Every slot it
+// hands out is reset to the defaults above. Finish() trims what the previous build left over.
+class UiDrawListWriter final {
+public:
+    explicit UiDrawListWriter(UiDrawList& target) : list(target) {}
+    UiDrawListWriter(const UiDrawListWriter&) = delete;
+    UiDrawListWriter& operator=(const UiDrawListWriter&) = delete;
+
+    UiQuad& AddQuad() {
+        UiQuad& q = quadCount < list.quads.size() ? list.quads[quadCount] : list.quads.emplace_back();
+        q.min = q.max = Vector2(0.0f);
+        q.color = Color();
+        q.sprite.clear();
+        q.fill = UiFillMethod::None;
+        q.fillAmount = 1.0f;
+        q.fillClockwise = true;
+        q.fillOrigin = 0;
+        q.rotationDegrees = 0.0f;
+        q.clipMin = Vector2(-1e9f);
+        q.clipMax = Vector2(1e9f);
+        PushOrder(false, quadCount++);
+        return q;
+    }
+    UiText& AddText() {
+        UiText& t = textCount < list.texts.size() ? list.texts[textCount] : list.texts.emplace_back();
+        t.min = t.max = Vector2(0.0f);
+        t.text.clear();
+        t.fontSize = 24.0f;
+        t.color = Color();
+        t.align = UiTextAlign::MiddleCenter;
+        t.wrap = true;
+        t.bold = false;
+        t.rightToLeft = false;
+        t.clipMin = Vector2(-1e9f);
+        t.clipMax = Vector2(1e9f);
+        PushOrder(true, textCount++);
+        return t;
+    }
+    void Finish() {
+        list.quads.resize(quadCount);
+        list.texts.resize(textCount);
+        list.order.resize(orderCount);
+    }
+
+private:
+    void PushOrder(bool isText, size_t index) {
+        if (orderCount < list.order.size()) {
+            list.order[orderCount] = {isText, static_cast<int>(index)};
+        } else {
+            list.order.push_back({isText, static_cast<int>(index)});
+        }
+        ++orderCount;
+    }
+    UiDrawList& list;
+    size_t quadCount = 0;
+    size_t textCount = 0;
+    size_t orderCount = 0;
+};
+
 // Measures text for layout. The default (headless) one estimates from the font size; the
 // renderer installs one backed by real fonts.
 class TextMeasurer {

@@ -1,0 +1,52 @@
+#pragma once
+// A UTF-8 text drawn in its rect. Font size is in canvas units (pixels = size x scale).
+// Best fit shrinks the size, one unit at a time from `bestFitMaxSize` down to
+// `bestFitMinSize`, until the measured text fits the rect.
+// Direction: Auto reads the first strong character: Hebrew or Arabic letters make the text
+// right to left (the renderer then shapes and orders it so), any other letter left to right.
+#include "engine/ui/Graphic.h"
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+enum class TextDirection { Auto, LeftToRight, RightToLeft };
+
+class Text final : public Graphic {
+public:
+    Text() { raycastTarget = false; }  // labels on buttons must not steal the button's hits
+
+    std::string text;
+    float fontSize = 24.0f;
+    UiTextAlign alignment = UiTextAlign::MiddleCenter;
+    bool wrap = true;
+    bool bold = false;
+    bool bestFit = false;
+    float bestFitMinSize = 10.0f;
+    float bestFitMaxSize = 40.0f;
+    TextDirection direction = TextDirection::Auto;
+
+    [[nodiscard]] bool IsRightToLeft() const;
+    // The font size the text is drawn with, in canvas units (best fit applied).
+    [[nodiscard]] float ResolvedFontSize() const;
+    // Measured size at the resolved font size, wrapped at the rect width when `wrap` is on.
+    [[nodiscard]] Vector2 PreferredSize() const;
+
+    void Emit(UiDrawListWriter& writer, const UiDrawContext& context) const override;
+
+    // True when the first strong character belongs to a right-to-left script.
+    [[nodiscard]] static bool StartsRightToLeft(std::string_view utf8);
+
+private:
+    [[nodiscard]] float FitSize(const TextMeasurer& measurer, Vector2 box) const;
+
+    // Best fit is measured again only when the text, box or limits change.
+    mutable std::string fitText;
+    mutable Vector2 fitBox{-1.0f};
+    mutable float fitMin = -1.0f, fitMax = -1.0f;
+    mutable float fitResult = 0.0f;
+    mutable bool fitWrap = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,177 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+// Late in the frame; the UI has no per-frame hook of its own, the order only places it.
+constexpr int UiSystemOrder = 900;
+}  // namespace
+
+UiSystem& UiSystem::Of(Runtime& owner) {
+    if (auto* existing = owner.GetSystem<UiSystem>()) return *existing;
+    return static_cast<UiSystem&>(owner.AdoptSystem(std::make_unique<UiSystem>(), UiSystemOrder));
+}
+
+void UiSystem::SetScreenSize(Vector2 pixels) {
+    if (!(pixels.x >= 1.0f && pixels.y >= 1.0f)) {
+        Log::ErrorF("[UI]: screen size {}x{} refused; keeping {}x{}", pixels.x, pixels.y, screenSize.x, screenSize.y);
+        return;
+    }
+    if (pixels == screenSize) return;
+    screenSize = pixels;
+    for (Canvas* c : canvases) {
+        if (c->IsRootCanvas()) c->Relayout();
+    }
+}
+
+void UiSystem::SetTextMeasurer(const TextMeasurer* value) { measurer = value; }
+
+void UiSystem::Register(Canvas& canvas) {
+    if (std::find(canvases.begin(), canvases.end(), &canvas) == canvases.end()) canvases.push_back(&canvas);
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    std::erase(canvases, &canvas);
+    std::erase(buckets, &canvas);
+}
+
+void UiSystem::SortBuckets() {
+    buckets.clear();
+    for (Canvas* c : canvases) {
+        if (c->IsRootCanvas() || c->overrideSorting) buckets.push_back(c);
+    }
+    // Insertion sort: stable, allocation-free, and there are only a handful of canvases.
+    for (size_t i = 1; i < buckets.size(); ++i) {
+        Canvas* item = buckets[i];
+        const int order = item->EffectiveSortOrder();
+        size_t j = i;
+        while (j > 0 && buckets[j - 1]->EffectiveSortOrder() > order) {
+            buckets[j] = buckets[j - 1];
+            --j;
+        }
+        buckets[j] = item;
+    }
+}
+
+bool UiSystem::EntryState(const Canvas& bucket, WalkState& state) const {
+    state = WalkState{};
+    const Transform* parent = bucket.GetTransform().Parent();
+    if (parent == nullptr) return true;
+    state.group = CanvasGroup::StateAt(*parent);
+    for (const Transform* t = parent; t != nullptr; t = t->Parent()) {
+        const GameObject& go = t->GetGameObject();
+        if (const Canvas* c = go.GetComponent<Canvas>(); c != nullptr && !c->IsEnabled()) return false;
+        if (const auto* r = go.GetComponent<GraphicRaycaster>(); r != nullptr && !r->IsEnabled()) state.raycastable = false;
+    }
+    return true;
+}
+
+void UiSystem::Walk(Transform& node, WalkState state, bool isBucketRoot, WalkMode mode) {
+    GameObject& go = node.GetGameObject();
+    if (!go.ActiveInHierarchy() || go.IsDestroyPending()) return;
+    bool masks = false;
+    bool hasGraphic = false;
+    for (const auto& owned : go.Components()) {
+        Component* c = owned.get();
+        if (c->IsDestroyPending() || c == &node) continue;
+        if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+            if (mode == WalkMode::CollectLayout) continue;
+            if (!canvas->IsEnabled()) return;
+            if (!isBucketRoot && canvas->overrideSorting) return;  // drawn as its own bucket
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            if (group->IsEnabled()) group->Apply(state.group);
+        } else if (dynamic_cast<Graphic*>(c) != nullptr) {
+            hasGraphic = true;
+        } else if (auto* mask = dynamic_cast<Mask*>(c)) {
+            masks = masks || mask->IsEnabled();
+        } else if (auto* raycaster = dynamic_cast<GraphicRaycaster*>(c)) {
+            if (!raycaster->IsEnabled()) state.raycastable = false;
+        } else if (auto* layout = dynamic_cast<LayoutGroup*>(c)) {
+            if (mode == WalkMode::CollectLayout && layout->IsEnabled()) layoutGroups.push_back(layout);
+        }
+    }
+    if (mode == WalkMode::Draw && state.group.alpha <= 0.0f) return;
+
+    if (hasGraphic && mode != WalkMode::CollectLayout) {
+        for (const auto& owned : go.Components()) {
+            auto* g = dynamic_cast<Graphic*>(owned.get());
+            if (g == nullptr || !g->IsEnabled() || g->IsDestroyPending()) continue;
+            if (mode == WalkMode::Draw) {
+                UiDrawContext context;
+                context.alpha = state.group.alpha;
+                context.clip = state.clip;
+                context.screenHeight = screenSize.y;
+                context.measurer = &Measurer();
+                g->Emit(*writer, context);
+            } else if (g->raycastTarget && state.group.blocksRaycasts && state.raycastable && state.clip.Contains(rayPoint)) {
+                const RectTransform* rect = g->GetRect();
+                if (rect != nullptr && rect->ContainsScreenPoint(rayPoint)) rayHits->push_back(g);
+            }
+        }
+    }
+    if (masks && mode != WalkMode::CollectLayout) {
+        if (const auto* rect = go.GetComponent<RectTransform>()) state.clip = state.clip.Intersect(rect->ScreenRect());
+    }
+    for (Transform* child : node.Children()) Walk(*child, state, false, mode);
+}
+
+void UiSystem::UpdateLayout() {
+    SortBuckets();
+    for (Canvas* c : canvases) {
+        if (c->GetGameObject().ActiveInHierarchy() && c->IsRootCanvas()) c->DriveRootTransform();
+    }
+    layoutGroups.clear();
+    for (Canvas* c : canvases) {
+        if (c->GetGameObject().ActiveInHierarchy() && c->IsRootCanvas()) Walk(c->GetTransform(), WalkState{}, true, WalkMode::CollectLayout);
+    }
+    // Innermost first: a group that fits its content must see its children's final sizes.
+    for (auto it = layoutGroups.rbegin(); it != layoutGroups.rend(); ++it) (*it)->Rebuild();
+    for (Canvas* c : canvases) {
+        if (!c->GetGameObject().ActiveInHierarchy() || !c->IsRootCanvas()) continue;
+        if (auto* rect = c->GetGameObject().GetComponent<RectTransform>()) rect->ApplyLayoutRecursive();
+    }
+}
+
+void UiSystem::BuildDrawList(UiDrawList& list) {
+    UpdateLayout();
+    UiDrawListWriter w(list);
+    writer = &w;
+    for (Canvas* bucket : buckets) {
+        WalkState state;
+        if (!bucket->IsActiveAndEnabled() || !EntryState(*bucket, state)) continue;
+        Walk(bucket->GetTransform(), state, true, WalkMode::Draw);
+    }
+    w.Finish();
+    writer = nullptr;
+}
+
+void UiSystem::RaycastAll(Vector2 screenPoint, std::vector<Graphic*>& hits) {
+    hits.clear();
+    UpdateLayout();
+    rayPoint = screenPoint;
+    rayHits = &hits;
+    for (Canvas* bucket : buckets) {
+        WalkState state;
+        if (!bucket->IsActiveAndEnabled() || !EntryState(*bucket, state)) continue;
+        Walk(bucket->GetTransform(), state, true, WalkMode::Raycast);
+    }
+    rayHits = nullptr;
+    std::reverse(hits.begin(), hits.end());
+}
+
+Graphic* UiSystem::Raycast(Vector2 screenPoint) {
+    RaycastAll(screenPoint, rayScratch);
+    return rayScratch.empty() ? nullptr : rayScratch.front();
+}
+
+}  // namespace Engine
