@@ -115,12 +115,15 @@ AudioSystem& AudioSystem::Get(Runtime& runtime) {
 AudioSystem* AudioSystem::Find(const Runtime& runtime) { return runtime.GetSystem<AudioSystem>(); }
 
 AudioSystem& AudioSystem::Install(Runtime& runtime, const AudioOptions& options) {
-    auto owned = std::make_unique<AudioSystem>();
-    AudioSystem& audio = *owned;
-    audio.owner = &runtime;
-    audio.Init(options);
-    runtime.AdoptSystem(std::move(owned), FrameOrder);
-    return audio;
+    AudioSystem* audio = Find(runtime);
+    if (audio == nullptr) {
+        auto owned = std::make_unique<AudioSystem>();
+        audio = owned.get();
+        audio->owner = &runtime;
+        runtime.AdoptSystem(std::move(owned), FrameOrder);
+    }
+    audio->Init(options);  // an existing one reopens with the new options and keeps its recipes
+    return *audio;
 }
 
 AudioSystem::AudioSystem() : impl(std::make_unique<Impl>()) {}

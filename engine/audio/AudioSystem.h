@@ -49,7 +49,8 @@ public:
     // (the application installs the real one with Install before the game asks).
     [[nodiscard]] static AudioSystem& Get(Runtime& runtime);
     [[nodiscard]] static AudioSystem* Find(const Runtime& runtime);
-    // Creates, initialises and joins an audio system to the runtime's frame.
+    // Gives the runtime an audio system initialised with `options` (an existing one is re-opened
+    // with them and keeps its recipes).
     static AudioSystem& Install(Runtime& runtime, const AudioOptions& options);
 
     AudioSystem();

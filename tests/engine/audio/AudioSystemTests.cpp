@@ -179,6 +179,9 @@ TEST(AudioSystemNull, TheRuntimeFrameDrivesFadesEvenWhenTimeIsStopped) {
     EXPECT_EQ(&AudioSystem::Get(runtime), &audio);
     EXPECT_EQ(audio.Backend(), AudioBackend::Null);
     audio.SetRecipes(SmallBook());
+    // Installing later re-opens the same system; the recipes stay.
+    EXPECT_EQ(&AudioSystem::Install(runtime, {.headless = true}), &audio);
+    EXPECT_TRUE(audio.Has("a"));
     audio.PlayMusic("menu");
     runtime.SetTimeScale(0.0f);  // the pause menu
     audio.PlayMusic("game", 0.3f);
