@@ -156,6 +156,12 @@ std::string Prepare(const NavMeshBuildSources& sources, const NavMeshBuildSettin
                 const Vector3 a = corners[static_cast<size_t>(t) * 3];
                 const Vector3 b = corners[static_cast<size_t>(t) * 3 + 1];
                 const Vector3 cc = corners[static_cast<size_t>(t) * 3 + 2];
+                // The underside of the lowest floor only adds solid below everything; skipping
+                // it halves the rasterising of a floor slab.
+                if (isFloor && std::max({a.y, b.y, cc.y}) <= bmin.y + c.ch &&
+                    glm::cross(b - a, cc - a).y < 0.0f) {
+                    continue;
+                }
                 for (const Vector3& p : {a, b, cc}) out.triangles.insert(out.triangles.end(), {p.x, p.y, p.z});
                 unsigned char area = RC_NULL_AREA;
                 if (isFloor) {
@@ -242,8 +248,11 @@ std::string BuildTile(const Prepared& prep, const NavMeshBuildSettings& s, int t
     if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
         return "could not erode the walkable area";
     }
-    if (!rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    const bool regions = s.partition == NavMeshPartition::Watershed
+                             ? rcBuildDistanceField(&ctx, *chf) &&
+                                   rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)
+                             : rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+    if (!regions) {
         return "could not build regions";
     }
     if (Cancelled(cancel)) return "cancelled";

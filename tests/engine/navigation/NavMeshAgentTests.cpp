@@ -41,6 +41,7 @@ bool Arrived(const NavMeshAgent& a, Vector3 target, float within = 0.3f) {
 struct WallRoomCase {
     const char* name;
     int tileSizeVoxels;
+    NavMeshPartition partition;
 };
 
 class NavMeshAgentWallRoom : public testing::TestWithParam<WallRoomCase> {};
@@ -49,6 +50,7 @@ TEST_P(NavMeshAgentWallRoom, WalksAroundTheWallThroughTheGapAndNeverThroughIt) {
     Runtime runtime;
     NavMeshBuildSettings settings;
     settings.tileSizeVoxels = GetParam().tileSizeVoxels;
+    settings.partition = GetParam().partition;
     NavTest::Install(runtime, NavTest::AddWallRoom, settings);
     NavMeshAgent& agent = MakeAgent({-6.0f, 0.0f, -5.0f});
     runtime.Frame(Frame);
@@ -71,7 +73,9 @@ TEST_P(NavMeshAgentWallRoom, WalksAroundTheWallThroughTheGapAndNeverThroughIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, NavMeshAgentWallRoom,
-                         testing::Values(WallRoomCase{"OneTile", 0}, WallRoomCase{"Tiles", 32}),
+                         testing::Values(WallRoomCase{"OneTile", 0, NavMeshPartition::Monotone},
+                                         WallRoomCase{"Tiles", 32, NavMeshPartition::Monotone},
+                                         WallRoomCase{"Watershed", 0, NavMeshPartition::Watershed}),
                          [](const testing::TestParamInfo<WallRoomCase>& p) { return std::string(p.param.name); });
 
 class NavMeshAgentTest : public testing::Test {
