@@ -294,6 +294,8 @@ void AudioSystem::Play(std::string_view name, float volume, float pitch) {
 
 void AudioSystem::Play(SoundId id, float volume, float pitch) {
     if (!id.IsValid() || static_cast<size_t>(id.index) >= playCounts.size()) return;
+    if (!std::isfinite(volume)) volume = 0.0f;
+    if (!std::isfinite(pitch) || pitch <= 0.0f) pitch = 1.0f;
     int sound = id.index;
     const int soundCount = static_cast<int>(book.sounds.size());
     if (sound >= soundCount) {

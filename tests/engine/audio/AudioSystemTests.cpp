@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -219,7 +220,10 @@ TEST(AudioSystemSdl, PlaysThroughTheMixerOnTheDummyDriver) {
     audio.Play("explode", 1.0f, 0.5f);  // a pitched variant
     audio.Play("characterHit", 0.8f, 1.3f);
     EXPECT_EQ(audio.PlayingChannels(), 3);
-    for (int i = 0; i < 10; ++i) audio.Play("bossScream");  // more than the channels: oldest give way
+    audio.Play("button", std::nanf(""), -2.0f);  // nonsense from a caller: silent, unpitched, no crash
+    audio.Play("button", 1.0f, 100.0f);          // clamped to two octaves up
+    EXPECT_EQ(audio.PlayingChannels(), 4);
+    for (int i = 0; i < 10; ++i) audio.Play("bossScream");  // more than the channels: the oldest give way
     EXPECT_EQ(audio.PlayingChannels(), 4);
     EXPECT_EQ(audio.PlayCount("bossScream"), 10);
 
