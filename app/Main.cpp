@@ -1,12 +1,55 @@
-// strandfire: parses flags, builds the runtime and runs it.
+// strandfire: parses flags, loads and checks the content, opens the data folder, builds the
+// runtime and an Application, and runs it.
 #include "app/LaunchOptions.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSdlSink.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PlatformEvents.h"
+#include "engine/storage/DataFolder.h"
+#include "game/analytics/GameTracker.h"
+#include "game/core/GameContent.h"
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+Engine::ApplicationOptions ToApplicationOptions(const Strandfire::LaunchOptions& o) {
+    Engine::ApplicationOptions a;
+    a.Headless = o.headless;
+    a.Language = o.language;
+    a.ScreenshotPath = o.screenshot;
+    if (o.frames) a.MaxFrames = *o.frames;
+    if (o.seconds) a.MaxSeconds = *o.seconds;
+    return a;
+}
+
+// SDL happily opens its offscreen driver without any display; a player needs a real one.
+bool HasDisplay() {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return false;
+    return Engine::Application::IsDisplayAvailable();
+}
+
+// Unregisters the input sink before it dies, whatever way main ends.
+struct SinkRegistration {
+    Engine::PlatformEventSink& sink;
+    explicit SinkRegistration(Engine::PlatformEventSink& s) : sink(s) { Engine::PlatformEvents::AddSink(sink); }
+    ~SinkRegistration() { Engine::PlatformEvents::RemoveSink(sink); }
+    SinkRegistration(const SinkRegistration&) = delete;
+    SinkRegistration& operator=(const SinkRegistration&) = delete;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const Strandfire::ParseResult parsed = Strandfire::ParseCommandLine(argc, argv);
@@ -14,19 +57,56 @@ int main(int argc, char** argv) {
     const Strandfire::LaunchOptions& options = parsed.options;
     Engine::Log::SetConsoleEnabled(!options.quiet);
 
-    Engine::Runtime runtime(Engine::RuntimeOptions{.seed = options.seed});
-    const auto started = std::chrono::steady_clock::now();
-    constexpr float frameSeconds = 1.0f / 60.0f;
-    if (options.frames) {
-        runtime.RunFrames(*options.frames, frameSeconds);
-    } else if (options.seconds) {
-        runtime.RunGameSeconds(*options.seconds, frameSeconds);
-    } else {
-        runtime.RunFrames(1, frameSeconds);
+    // Content first: nothing starts on content that does not load.
+    Engine::ContentLibrary content(options.contentDir.empty() ? std::filesystem::path(STRANDFIRE_DATA_DIR)
+                                                              : std::filesystem::path(options.contentDir));
+    const Kelvarin::GameContentReport report = Kelvarin::LoadGameContent(content);
+    if (!report.Ok()) {
+        for (const std::string& e : report.errors) std::fprintf(stderr, "strandfire: content error: %s\n", e.c_str());
+        return 1;
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%s\n", fmt::format("strandfire: ran {} frames, {:.2f} s of game time, in {:.3f} s (seed {})",
-                                    runtime.GetTime().frameCount, runtime.GetTime().time, wall, options.seed)
+    content.MakeCurrent();
+
+    std::string folderError;
+    const std::optional<Engine::DataFolder> dataFolder = Engine::DataFolder::Open(options.dataDir, &folderError);
+    if (!dataFolder) {
+        std::fprintf(stderr, "strandfire: cannot use the data folder: %s\n", folderError.c_str());
+        return 1;
+    }
+    Engine::Log::SetFile(dataFolder->PathOf("strandfire.log").string());
+    Kelvarin::GameTracker::AddSink(
+        std::make_shared<Kelvarin::JsonLinesTrackerSink>(dataFolder->PathOf("analytics.jsonl").string()));
+
+    Engine::ApplicationOptions appOptions = ToApplicationOptions(options);
+    if (!appOptions.Headless && !HasDisplay() && appOptions.ScreenshotPath.empty()) {
+        std::fprintf(stderr, "strandfire: no display found; running headless instead (see --help)\n");
+        appOptions.Headless = true;
+    }
+    if (appOptions.Headless && appOptions.MaxFrames == 0 && appOptions.MaxSeconds <= 0.0f) {
+        appOptions.MaxFrames = 1;  // with no game to play yet, one frame proves the boot
+    }
+
+    Engine::Runtime runtime(Engine::RuntimeOptions{.seed = options.seed});
+    Engine::AudioSystem& audio =
+        Engine::AudioSystem::Install(runtime, Engine::AudioOptions{.headless = appOptions.Headless, .seed = options.seed});
+    audio.LoadRecipes(content.PathOf("Audio/Sounds.json").string());
+    Engine::InputSdlSink input;
+    const SinkRegistration inputRegistration(input);
+
+    Engine::Application app(runtime, appOptions);
+    const Engine::RunResult result = app.Run();
+    if (result == Engine::RunResult::NoDisplay) {
+        std::fprintf(stderr, "strandfire: no display found; run with --headless\n");
+        return 1;
+    }
+    if (result == Engine::RunResult::GraphicsFailed) {
+        std::fprintf(stderr, "strandfire: could not create an OpenGL 3.3 window on this display\n");
+        return 1;
+    }
+    const Engine::RunStats& stats = app.Stats();
+    std::printf("%s\n", fmt::format("strandfire: ran {} frames, {:.2f} s of game time, in {:.3f} s (seed {}, data {})",
+                                    runtime.GetTime().frameCount, runtime.GetTime().time, stats.Seconds, options.seed,
+                                    dataFolder->Root().string())
                             .c_str());
     return 0;
 }

@@ -1,0 +1,69 @@
+#include "game/core/GameContent.h"
+
+#include "engine/audio/SoundRecipeParser.h"
+#include "engine/core/Log.h"
+#include "engine/physics/LayerTable.h"
+
+#include <filesystem>
+
+namespace Kelvarin {
+namespace {
+
+void CheckLayers(Engine::ContentLibrary& content, GameContentReport& report) {
+    const std::string relative = "Physics/Layers.json";
+    report.checked.push_back(relative);
+    // Malformed JSON is reported by the content reader, with line and column.
+    const auto document = content.LoadJson(relative);
+    if (!document) {
+        for (const Engine::ContentError& e : document.Errors()) report.errors.push_back(e.Message());
+        return;
+    }
+    // The layer loader logs its own reason; catch it so the report carries the whole message.
+    Engine::LogCapture capture;
+    const auto table = Engine::LayerTable::LoadFile(content.PathOf(relative).string());
+    if (table) {
+        Engine::LayerTable::SetActive(*table);
+        content.Templates().SetLayerLookup([](std::string_view name) -> std::optional<int> {
+            const int index = Engine::LayerTable::Active().IndexOf(name);
+            if (index < 0) return std::nullopt;
+            return index;
+        });
+        return;
+    }
+    bool reported = false;
+    for (const Engine::LogLine& line : capture.Lines()) {
+        if (line.level != Engine::LogLevel::Error) continue;
+        report.errors.push_back(line.text);
+        reported = true;
+    }
+    if (!reported) report.errors.push_back(relative + ": not a valid layer table");
+}
+
+void CheckTemplates(Engine::ContentLibrary& content, GameContentReport& report) {
+    if (!std::filesystem::is_directory(content.PathOf("Templates"))) return;
+    report.checked.push_back("Templates/");
+    for (const Engine::ContentError& e : content.LoadTemplates("Templates")) report.errors.push_back(e.Message());
+}
+
+void CheckSounds(Engine::ContentLibrary& content, GameContentReport& report) {
+    const std::string relative = "Audio/Sounds.json";
+    report.checked.push_back(relative);
+    const Engine::SoundBookParse parsed = Engine::SoundRecipeParser::ParseFile(content.PathOf(relative).string());
+    for (const std::string& e : parsed.errors) report.errors.push_back(e);
+}
+
+}  // namespace
+
+GameContentReport LoadGameContent(Engine::ContentLibrary& content) {
+    GameContentReport report;
+    if (!std::filesystem::is_directory(content.Root())) {
+        report.errors.push_back(content.Root().string() + ": content folder not found");
+        return report;
+    }
+    CheckLayers(content, report);
+    CheckTemplates(content, report);
+    CheckSounds(content, report);
+    return report;
+}
+
+}  // namespace Kelvarin

@@ -1,0 +1,23 @@
+// content_check: loads and validates every piece of designer content, printing each error with
+// its file, JSON path and what was expected. Exit code 0 when all is well, 1 otherwise.
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Log.h"
+#include "game/core/GameContent.h"
+
+#include <cstdio>
+#include <filesystem>
+
+int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h"))) {
+        std::fprintf(stderr, "usage: content_check [DATA_DIR]\n");
+        return 2;
+    }
+    Engine::Log::SetConsoleEnabled(false);
+    const std::filesystem::path root = argc == 2 ? std::filesystem::path(argv[1]) : std::filesystem::path(STRANDFIRE_DATA_DIR);
+    Engine::ContentLibrary content(root);
+    const Kelvarin::GameContentReport report = Kelvarin::LoadGameContent(content);
+    for (const std::string& file : report.checked) std::printf("checked %s\n", file.c_str());
+    for (const std::string& error : report.errors) std::fprintf(stderr, "error: %s\n", error.c_str());
+    std::printf("content_check: %zu error(s) in %s\n", report.errors.size(), root.string().c_str());
+    return report.Ok() ? 0 : 1;
+}
