@@ -41,13 +41,16 @@ bool Button::Click() {
     return true;
 }
 
-void Button::Select() {
-    if (IsActiveAndEnabled()) EventSystem::Of(GetRuntime()).SetSelected(&GetGameObject());
+EventSystem& Button::Events() const {
+    if (events == nullptr) events = &EventSystem::Of(GetRuntime());
+    return *events;
 }
 
-bool Button::IsSelected() const {
-    return EventSystem::Of(GetRuntime()).Selected() == &GetGameObject();
+void Button::Select() {
+    if (IsActiveAndEnabled()) Events().SetSelected(&GetGameObject());
 }
+
+bool Button::IsSelected() const { return Events().Selected() == &GetGameObject(); }
 
 ButtonVisualState Button::VisualState() const {
     if (!IsInteractable()) return ButtonVisualState::Disabled;

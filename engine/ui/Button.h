@@ -12,6 +12,7 @@
 
 namespace Engine {
 
+class EventSystem;
 class Graphic;
 
 enum class ButtonVisualState { Normal, Selected, Pressed, Disabled };
@@ -58,7 +59,10 @@ protected:
     void LateUpdate() override { RefreshTint(); }
 
 private:
+    [[nodiscard]] EventSystem& Events() const;
+
     Ref<Graphic> targetGraphic;
+    mutable EventSystem* events = nullptr;
     bool interactable = true;
     bool pressed = false;
 };

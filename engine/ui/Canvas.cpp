@@ -30,7 +30,7 @@ float Canvas::ScaleFactor() const {
     return ComputeScaleFactor(PixelSize(), root.referenceResolution, root.screenMatchMode, root.matchWidthOrHeight);
 }
 
-Vector2 Canvas::PixelSize() const { return UiSystem::Of(GetRuntime()).ScreenSize(); }
+Vector2 Canvas::PixelSize() const { return (system != nullptr ? *system : UiSystem::Of(GetRuntime())).ScreenSize(); }
 
 Vector2 Canvas::CanvasSize() const { return PixelSize() / ScaleFactor(); }
 
@@ -66,7 +66,7 @@ int Canvas::EffectiveSortOrder() const {
 void Canvas::DriveRootTransform() {
     if (!IsRootCanvas()) return;
     const RectTransform* rect = GetGameObject().GetComponent<RectTransform>();
-    const Vector2 pivot = rect != nullptr ? rect->Pivot() : Vector2(0.5f);
+    const Vector2 pivot = rect != nullptr ? rect->Pivot() : Vector2(0.5f);  // root canvases only: rare
     const Vector2 pixels = PixelSize();
     const float scale = ScaleFactor();
     Transform& t = GetTransform();
@@ -104,7 +104,8 @@ void Canvas::SetConstantScaleFactor(float value) {
 }
 
 void Canvas::Awake() {
-    RectTransform::Ensure(GetGameObject());
+    system = &UiSystem::Of(GetRuntime());
+    RectTransform::Ensure(GetGameObject()).Attach(*this);
     UiSystem::Of(GetRuntime()).Register(*this);
     registered = true;
     DriveRootTransform();
@@ -113,6 +114,7 @@ void Canvas::Awake() {
 void Canvas::OnDestroy() {
     if (registered) UiSystem::Of(GetRuntime()).Unregister(*this);
     registered = false;
+    if (auto* rect = GetGameObject().GetComponent<RectTransform>()) rect->Detach(*this);
 }
 
 }  // namespace Engine

@@ -17,6 +17,8 @@
 
 namespace Engine {
 
+class UiSystem;
+
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 enum class CanvasScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
@@ -76,6 +78,7 @@ private:
     float matchWidthOrHeight = 0.0f;
     float constantScaleFactor = 1.0f;
     bool registered = false;
+    UiSystem* system = nullptr;
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
@@ -15,12 +16,19 @@ void CanvasGroup::Apply(CanvasGroupState& state) const {
     state.blocksRaycasts = state.blocksRaycasts && blocksRaycasts;
 }
 
+void CanvasGroup::Awake() { RectTransform::Ensure(GetGameObject()).Attach(*this); }
+
+void CanvasGroup::OnDestroy() {
+    if (auto* rect = GetGameObject().GetComponent<RectTransform>()) rect->Detach(*this);
+}
+
 CanvasGroupState CanvasGroup::StateAt(const Transform& object) {
-    // Walk up to the first group that ignores its parents, then fold downwards.
+    // Walk up the UI chain to the first group that ignores its parents, then fold downwards.
     const CanvasGroup* chain[64];
     int count = 0;
-    for (const Transform* t = &object; t != nullptr && count < 64; t = t->Parent()) {
-        const CanvasGroup* g = t->GetGameObject().GetComponent<CanvasGroup>();
+    for (const RectTransform* r = object.GetGameObject().GetComponent<RectTransform>(); r != nullptr && count < 64;
+         r = r->ParentRect()) {
+        const CanvasGroup* g = r->Parts().group;
         if (g == nullptr || !g->IsEnabled()) continue;
         chain[count++] = g;
         if (g->ignoreParentGroups) break;

@@ -29,6 +29,10 @@ public:
     void Apply(CanvasGroupState& state) const;
     // The combined state of every enabled group on `object` and its ancestors.
     [[nodiscard]] static CanvasGroupState StateAt(const Transform& object);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace Engine

@@ -7,7 +7,15 @@
 
 namespace Engine {
 
-void Graphic::Awake() { rect = Ref<RectTransform>(&RectTransform::Ensure(GetGameObject())); }
+void Graphic::Awake() {
+    RectTransform& r = RectTransform::Ensure(GetGameObject());
+    rect = Ref<RectTransform>(&r);
+    r.Attach(*this);
+}
+
+void Graphic::OnDestroy() {
+    if (RectTransform* r = GetRect()) r->Detach(*this);
+}
 
 RectTransform* Graphic::GetRect() const {
     if (RectTransform* r = rect.Get()) return r;
@@ -17,8 +25,10 @@ RectTransform* Graphic::GetRect() const {
 
 bool Graphic::ScreenBox(float screenHeight, Vector2& min, Vector2& max, float& rotationDegrees) const {
     const RectTransform* r = GetRect();
-    if (r == nullptr) return false;
-    const UiRect local = r->Rect();
+    return r != nullptr && ScreenBox(r->Rect(), screenHeight, min, max, rotationDegrees);
+}
+
+bool Graphic::ScreenBox(const UiRect& local, float screenHeight, Vector2& min, Vector2& max, float& rotationDegrees) const {
     const Matrix4& m = GetTransform().LocalToWorldMatrix();
     const Vector2 axisX(m[0][0], m[0][1]);
     const Vector2 axisY(m[1][0], m[1][1]);

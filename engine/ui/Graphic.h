@@ -17,6 +17,7 @@ struct UiDrawContext {
     UiRect clip{Vector2(-1e9f), Vector2(1e9f)};     // screen pixels, y down
     float screenHeight = 720.0f;
     const TextMeasurer* measurer = nullptr;         // never null during a build
+    UiRect localRect;                               // the graphic's Rect(), computed by the walk
 };
 
 // Component-wise product (colour times tint).
@@ -43,9 +44,11 @@ public:
     // The rect on screen as the draw list wants it: centre-sized box in pixels (y down) and a
     // clockwise rotation about its centre. False when the graphic has no rect or no area.
     bool ScreenBox(float screenHeight, Vector2& min, Vector2& max, float& rotationDegrees) const;
+    bool ScreenBox(const UiRect& localRect, float screenHeight, Vector2& min, Vector2& max, float& rotationDegrees) const;
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     mutable Ref<RectTransform> rect;

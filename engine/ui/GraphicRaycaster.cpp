@@ -2,11 +2,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 
 namespace Engine {
+
+void GraphicRaycaster::Awake() { RectTransform::Ensure(GetGameObject()).Attach(*this); }
+
+void GraphicRaycaster::OnDestroy() {
+    if (auto* rect = GetGameObject().GetComponent<RectTransform>()) rect->Detach(*this);
+}
 
 void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<Graphic*>& hits) const {
     hits.clear();

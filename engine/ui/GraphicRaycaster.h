@@ -16,6 +16,10 @@ public:
     // The graphics of this canvas's subtree under a screen point (pixels, y down), topmost
     // first. Empty while disabled.
     void Raycast(Vector2 screenPoint, std::vector<Graphic*>& hits) const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace Engine

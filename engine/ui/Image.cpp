@@ -8,7 +8,7 @@ void Image::Emit(UiDrawListWriter& writer, const UiDrawContext& context) const {
     if (c.a <= 0.0f) return;
     Vector2 min, max;
     float rotation = 0.0f;
-    if (!ScreenBox(context.screenHeight, min, max, rotation)) return;
+    if (!ScreenBox(context.localRect, context.screenHeight, min, max, rotation)) return;
     UiQuad& q = writer.AddQuad();
     q.min = min;
     q.max = max;

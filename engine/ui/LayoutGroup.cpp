@@ -20,7 +20,11 @@ float AlignYFromTop(UiTextAlign a) {
 
 }  // namespace
 
-void LayoutGroup::Awake() { RectTransform::Ensure(GetGameObject()); }
+void LayoutGroup::Awake() { RectTransform::Ensure(GetGameObject()).Attach(*this); }
+
+void LayoutGroup::OnDestroy() {
+    if (auto* rect = GetGameObject().GetComponent<RectTransform>()) rect->Detach(*this);
+}
 
 void LayoutGroup::Rebuild() {
     RectTransform* self = GetGameObject().GetComponent<RectTransform>();
@@ -30,13 +34,12 @@ void LayoutGroup::Rebuild() {
     const int across = 1 - along;
 
     // Children in layout order; index loop keeps it allocation-free.
-    const auto& children = GetTransform().Children();
+    const std::vector<RectTransform*>& children = self->ChildRects();
     const int count = static_cast<int>(children.size());
     auto childAt = [&](int i) -> RectTransform* {
         const int index = reverseArrangement ? count - 1 - i : i;
-        Transform* t = children[static_cast<size_t>(index)];
-        if (!t->GetGameObject().ActiveSelf()) return nullptr;
-        return t->GetGameObject().GetComponent<RectTransform>();
+        RectTransform* r = children[static_cast<size_t>(index)];
+        return r != nullptr && r->GetGameObject().ActiveSelf() ? r : nullptr;
     };
 
     float total = 0.0f;
@@ -67,12 +70,9 @@ void LayoutGroup::Rebuild() {
     for (int i = 0; i < count; ++i) {
         RectTransform* c = childAt(i);
         if (c == nullptr) continue;
-        c->SetAnchors(Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f));
+        // Point anchors at the top-left corner: the size is the size delta from now on.
         Vector2 size = c->Size();
-        if (childForceExpand) {
-            size[across] = innerAcross;
-            c->SetSizeDelta(size);
-        }
+        if (childForceExpand) size[across] = innerAcross;
         const float acrossStart = (horizontal ? padding.top : padding.left) + std::max(0.0f, innerAcross - size[across]) * acrossAlign;
         const Vector2 pivot = c->Pivot();
         Vector2 fromTopLeft;  // pivot's distance from the top-left corner, x right, y down
@@ -81,7 +81,7 @@ void LayoutGroup::Rebuild() {
         } else {
             fromTopLeft = {acrossStart + pivot.x * size.x, cursor + (1.0f - pivot.y) * size.y};
         }
-        c->SetAnchoredPosition({fromTopLeft.x, -fromTopLeft.y});
+        c->SetRect(Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f), size, {fromTopLeft.x, -fromTopLeft.y});
         cursor += size[along] + spacing;
     }
 }

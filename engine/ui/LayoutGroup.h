@@ -32,6 +32,7 @@ public:
 protected:
     explicit LayoutGroup(LayoutAxis layoutAxis) : axis(layoutAxis) {}
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     LayoutAxis axis;

@@ -5,6 +5,10 @@
 
 namespace Engine {
 
-void Mask::Awake() { RectTransform::Ensure(GetGameObject()); }
+void Mask::Awake() { RectTransform::Ensure(GetGameObject()).Attach(*this); }
+
+void Mask::OnDestroy() {
+    if (auto* rect = GetGameObject().GetComponent<RectTransform>()) rect->Detach(*this);
+}
 
 }  // namespace Engine

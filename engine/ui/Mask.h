@@ -9,6 +9,7 @@ namespace Engine {
 class Mask final : public Component {
 protected:
     void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace Engine

@@ -1,7 +1,13 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -13,17 +19,66 @@ RectTransform& RectTransform::Ensure(GameObject& object) {
     return object.AddComponent<RectTransform>();
 }
 
+UiSystem& RectTransform::System() const {
+    if (system == nullptr) system = &UiSystem::Of(GetRuntime());
+    return *system;
+}
+
+void RectTransform::Attach(Graphic& part) {
+    if (parts.graphic != nullptr && parts.graphic != &part) {
+        Log::ErrorF("[UI]: '{}' already has a graphic; only the first one is drawn", GetGameObject().Name());
+        return;
+    }
+    parts.graphic = &part;
+}
+
+void RectTransform::Detach(const Component& part) {
+    const auto same = [&](const Component* c) { return c == &part; };
+    if (same(parts.canvas)) parts.canvas = nullptr;
+    if (same(parts.group)) parts.group = nullptr;
+    if (same(parts.graphic)) parts.graphic = nullptr;
+    if (same(parts.mask)) parts.mask = nullptr;
+    if (same(parts.raycaster)) parts.raycaster = nullptr;
+    if (same(parts.layout)) parts.layout = nullptr;
+}
+
+const std::vector<RectTransform*>& RectTransform::ChildRects() const {
+    const auto& children = GetTransform().Children();
+    const size_t n = children.size();
+    bool same = childTransforms.size() == n;
+    for (size_t i = 0; same && i < n; ++i) same = childTransforms[i] == children[i];
+    if (!same) {
+        childTransforms.assign(children.begin(), children.end());
+        childRefs.assign(n, Ref<RectTransform>());
+        childRects.assign(n, nullptr);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        RectTransform* r = childRefs[i].Get();
+        // Children without a rect are looked up again: they may have gained one since.
+        if (r == nullptr) {
+            r = children[i]->GetGameObject().GetComponent<RectTransform>();
+            childRefs[i] = Ref<RectTransform>(r);
+        }
+        childRects[i] = r;
+    }
+    return childRects;
+}
+
 Canvas* RectTransform::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
 
 RectTransform* RectTransform::ParentRect() const {
     const Transform* parent = GetTransform().Parent();
-    return parent != nullptr ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+    if (parent == nullptr) return nullptr;
+    if (parent == cachedParent) {
+        if (RectTransform* r = cachedParentRect.Get()) return r;
+    }
+    RectTransform* r = parent->GetGameObject().GetComponent<RectTransform>();
+    cachedParent = parent;
+    cachedParentRect = Ref<RectTransform>(r);
+    return r;
 }
 
-bool RectTransform::IsDrivenByCanvas() const {
-    const Canvas* canvas = GetGameObject().GetComponent<Canvas>();
-    return canvas != nullptr && canvas->IsRootCanvas();
-}
+bool RectTransform::IsDrivenByCanvas() const { return parts.canvas != nullptr && parts.canvas->IsRootCanvas(); }
 
 Vector2 RectTransform::ParentSize() const {
     const RectTransform* parent = ParentRect();
@@ -31,10 +86,13 @@ Vector2 RectTransform::ParentSize() const {
 }
 
 Vector2 RectTransform::Size() const {
-    if (const Canvas* canvas = GetGameObject().GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas()) {
-        return canvas->CanvasSize();
-    }
+    if (IsDrivenByCanvas()) return parts.canvas->CanvasSize();
     return ParentSize() * (anchorMax - anchorMin) + sizeDelta;
+}
+
+Vector2 RectTransform::SizeIn(Vector2 parentSize) const {
+    if (IsDrivenByCanvas()) return parts.canvas->CanvasSize();
+    return parentSize * (anchorMax - anchorMin) + sizeDelta;
 }
 
 UiRect RectTransform::Rect() const {
@@ -43,12 +101,15 @@ UiRect RectTransform::Rect() const {
     return {min, min + size};
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    const RectTransform* parent = ParentRect();
+Vector2 RectTransform::ReferenceIn(const RectTransform* parent, Vector2 parentSize) const {
     if (parent == nullptr) return Vector2(0.0f);
-    const Vector2 parentSize = parent->Size();
     const Vector2 parentMin = -parent->pivot * parentSize;
     return parentMin + parentSize * glm::mix(anchorMin, anchorMax, pivot);
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    const RectTransform* parent = ParentRect();
+    return ReferenceIn(parent, parent != nullptr ? parent->Size() : Vector2(0.0f));
 }
 
 void RectTransform::SyncFromTransform() const {
@@ -66,12 +127,7 @@ void RectTransform::SyncFromTransform() const {
     syncedParent = parent;
 }
 
-void RectTransform::WriteTransform() {
-    if (IsDrivenByCanvas()) {
-        GetGameObject().GetComponent<Canvas>()->DriveRootTransform();
-        return;
-    }
-    const Vector2 reference = AnchorReference();
+void RectTransform::WriteTransformAt(Vector2 reference) {
     const Vector2 wanted = reference + anchoredPosition;
     Transform& t = GetTransform();
     const Vector3 local = t.LocalPosition();
@@ -82,16 +138,43 @@ void RectTransform::WriteTransform() {
     syncedParent = t.Parent();
 }
 
+void RectTransform::WriteTransform() {
+    if (IsDrivenByCanvas()) {
+        parts.canvas->DriveRootTransform();
+        return;
+    }
+    WriteTransformAt(AnchorReference());
+}
+
+void RectTransform::ApplyTree(const RectTransform* parent, Vector2 parentSize) {
+    Vector2 size;
+    if (IsDrivenByCanvas()) {
+        parts.canvas->DriveRootTransform();
+        size = parts.canvas->CanvasSize();
+    } else {
+        SyncFromTransform();
+        WriteTransformAt(ReferenceIn(parent, parentSize));
+        size = parentSize * (anchorMax - anchorMin) + sizeDelta;
+    }
+    // Index loop over a copy-free view: a child's own call may rebuild this list only if the
+    // hierarchy changes, which layout never does.
+    const std::vector<RectTransform*>& children = ChildRects();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (RectTransform* child = children[i]) child->ApplyTree(this, size);
+    }
+}
+
 void RectTransform::ApplyChildren() {
-    for (Transform* child : GetTransform().Children()) {
-        if (auto* rect = child->GetGameObject().GetComponent<RectTransform>()) rect->ApplyLayoutRecursive();
+    const Vector2 size = Size();
+    const std::vector<RectTransform*>& children = ChildRects();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (RectTransform* child = children[i]) child->ApplyTree(this, size);
     }
 }
 
 void RectTransform::ApplyLayoutRecursive() {
-    SyncFromTransform();
-    WriteTransform();
-    ApplyChildren();
+    const RectTransform* parent = ParentRect();
+    ApplyTree(parent, parent != nullptr ? parent->Size() : Vector2(0.0f));
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -110,6 +193,7 @@ void RectTransform::SetAnchorMax(Vector2 value) { SetAnchors(anchorMin, value); 
 
 void RectTransform::SetAnchors(Vector2 minValue, Vector2 maxValue) {
     SyncFromTransform();
+    if (anchorMin == minValue && anchorMax == maxValue) return;
     anchorMin = minValue;
     anchorMax = maxValue;
     WriteTransform();
@@ -118,6 +202,7 @@ void RectTransform::SetAnchors(Vector2 minValue, Vector2 maxValue) {
 
 void RectTransform::SetPivot(Vector2 value) {
     SyncFromTransform();
+    if (pivot == value) return;
     pivot = value;
     WriteTransform();
     ApplyChildren();
@@ -125,6 +210,7 @@ void RectTransform::SetPivot(Vector2 value) {
 
 void RectTransform::SetSizeDelta(Vector2 value) {
     SyncFromTransform();
+    if (sizeDelta == value) return;
     sizeDelta = value;
     WriteTransform();
     ApplyChildren();
@@ -132,15 +218,22 @@ void RectTransform::SetSizeDelta(Vector2 value) {
 
 void RectTransform::SetSize(Vector2 size) { SetSizeDelta(size - ParentSize() * (anchorMax - anchorMin)); }
 
-void RectTransform::Stretch(float left, float right, float bottom, float top) {
+void RectTransform::SetRect(Vector2 newAnchorMin, Vector2 newAnchorMax, Vector2 newSizeDelta, Vector2 newAnchoredPosition) {
     SyncFromTransform();
-    anchorMin = Vector2(0.0f);
-    anchorMax = Vector2(1.0f);
-    // With full-parent anchors the rect spans [left, W - right]; the pivot point sits inside it.
-    sizeDelta = Vector2(-(left + right), -(bottom + top));
-    anchoredPosition = Vector2(left * (1.0f - pivot.x) - right * pivot.x, bottom * (1.0f - pivot.y) - top * pivot.y);
+    const bool resized = anchorMin != newAnchorMin || anchorMax != newAnchorMax || sizeDelta != newSizeDelta;
+    if (!resized && anchoredPosition == newAnchoredPosition) return;
+    anchorMin = newAnchorMin;
+    anchorMax = newAnchorMax;
+    sizeDelta = newSizeDelta;
+    anchoredPosition = newAnchoredPosition;
     WriteTransform();
-    ApplyChildren();
+    if (resized) ApplyChildren();
+}
+
+void RectTransform::Stretch(float left, float right, float bottom, float top) {
+    // With full-parent anchors the rect spans [left, W - right]; the pivot point sits inside it.
+    SetRect(Vector2(0.0f), Vector2(1.0f), Vector2(-(left + right), -(bottom + top)),
+            Vector2(left * (1.0f - pivot.x) - right * pivot.x, bottom * (1.0f - pivot.y) - top * pivot.y));
 }
 
 std::array<Vector3, 4> RectTransform::WorldCorners() const {
@@ -151,7 +244,7 @@ std::array<Vector3, 4> RectTransform::WorldCorners() const {
 }
 
 UiRect RectTransform::ScreenRect() const {
-    const float height = UiSystem::Of(GetRuntime()).ScreenSize().y;
+    const float height = System().ScreenSize().y;
     const auto corners = WorldCorners();
     UiRect out{Vector2(1e30f), Vector2(-1e30f)};
     for (const Vector3& c : corners) {
@@ -164,17 +257,18 @@ UiRect RectTransform::ScreenRect() const {
 
 Vector2 RectTransform::ScreenPosition() const {
     const Vector3 p = GetTransform().Position();
-    return {p.x, UiSystem::Of(GetRuntime()).ScreenSize().y - p.y};
+    return {p.x, System().ScreenSize().y - p.y};
 }
 
 bool RectTransform::ScreenToLocalPoint(Vector2 screenPoint, Vector2& localPoint) const {
+    // UI lies in the screen plane: invert the 2D part of the local-to-world matrix.
     const Matrix4& m = GetTransform().LocalToWorldMatrix();
-    const float det = m[0][0] * m[1][1] - m[0][1] * m[1][0];  // of the screen-plane part
+    const float a = m[0][0], b = m[0][1], c = m[1][0], d = m[1][1];
+    const float det = a * d - b * c;
     if (std::fabs(det) < 1e-12f) return false;
-    const float height = UiSystem::Of(GetRuntime()).ScreenSize().y;
-    const Vector3 world(screenPoint.x, height - screenPoint.y, GetTransform().Position().z);
-    const Vector3 local = GetTransform().InverseTransformPoint(world);
-    localPoint = {local.x, local.y};
+    const float wx = screenPoint.x - m[3][0];
+    const float wy = (System().ScreenSize().y - screenPoint.y) - m[3][1];
+    localPoint = {(d * wx - c * wy) / det, (a * wy - b * wx) / det};
     return true;
 }
 

@@ -19,15 +19,34 @@
 // position follows it the next time it is read or laid out. Resizing a parent keeps the
 // children's anchored positions and sizes deltas, so stretched children stretch.
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/ui/UiRect.h"
 
 #include <array>
+#include <vector>
 
 namespace Engine {
 
 class Canvas;
+class CanvasGroup;
 class GameObject;
+class Graphic;
+class GraphicRaycaster;
+class LayoutGroup;
+class Mask;
+class UiSystem;
+
+// The UI components on one object, kept here so the per-frame walks never search components.
+// Each component enters itself when it wakes and leaves when it is destroyed.
+struct UiParts {
+    Canvas* canvas = nullptr;
+    CanvasGroup* group = nullptr;
+    Graphic* graphic = nullptr;  // one per object
+    Mask* mask = nullptr;
+    GraphicRaycaster* raycaster = nullptr;
+    LayoutGroup* layout = nullptr;
+};
 
 class RectTransform final : public Component {
 public:
@@ -47,6 +66,8 @@ public:
     void SetSizeDelta(Vector2 value);
     // Sets the size delta so that the rect has this size under the current anchors.
     void SetSize(Vector2 size);
+    // All four at once, laying out the subtree a single time (layout groups).
+    void SetRect(Vector2 newAnchorMin, Vector2 newAnchorMax, Vector2 newSizeDelta, Vector2 newAnchoredPosition);
     // Anchors to all four parent edges with the given insets (0: fill the parent).
     void Stretch(float left = 0.0f, float right = 0.0f, float bottom = 0.0f, float top = 0.0f);
 
@@ -57,6 +78,8 @@ public:
     // Size of the parent rect (the canvas rect for children of a root canvas; zero without a
     // RectTransform parent).
     [[nodiscard]] Vector2 ParentSize() const;
+    // Size() when the parent's size is already known (walks down the tree pass it along).
+    [[nodiscard]] Vector2 SizeIn(Vector2 parentSize) const;
 
     // Corners in UI world space: bottom-left, top-left, top-right, bottom-right.
     [[nodiscard]] std::array<Vector3, 4> WorldCorners() const;
@@ -81,6 +104,19 @@ public:
     // The UiSystem's layout pass calls it from each root canvas; setters call it themselves.
     void ApplyLayoutRecursive();
 
+    [[nodiscard]] const UiParts& Parts() const { return parts; }
+    void Attach(Canvas& part) { parts.canvas = &part; }
+    void Attach(CanvasGroup& part) { parts.group = &part; }
+    void Attach(Graphic& part);
+    void Attach(Mask& part) { parts.mask = &part; }
+    void Attach(GraphicRaycaster& part) { parts.raycaster = &part; }
+    void Attach(LayoutGroup& part) { parts.layout = &part; }
+    void Detach(const Component& part);
+    // The RectTransforms of the children in sibling order; null for a child without one (its
+    // subtree is not part of the UI). Valid until the children change.
+    [[nodiscard]] const std::vector<RectTransform*>& ChildRects() const;
+    [[nodiscard]] UiSystem& System() const;
+
 protected:
     // Places the Transform from the (default) rect values, so a new element starts laid out.
     void Awake() override { WriteTransform(); }
@@ -91,8 +127,11 @@ private:
     void SyncFromTransform() const;
     // Sets the Transform's local x, y from the rect values (after SyncFromTransform).
     void WriteTransform();
+    void WriteTransformAt(Vector2 reference);
     void ApplyChildren();
+    void ApplyTree(const RectTransform* parent, Vector2 parentSize);
     [[nodiscard]] Vector2 AnchorReference() const;  // parent-local point the anchored position is from
+    [[nodiscard]] Vector2 ReferenceIn(const RectTransform* parent, Vector2 parentSize) const;
     [[nodiscard]] bool IsDrivenByCanvas() const;
 
     Vector2 anchorMin{0.5f};
@@ -106,6 +145,14 @@ private:
     mutable Vector2 syncedLocal{0.0f};
     mutable Vector2 syncedReference{0.0f};
     mutable const Transform* syncedParent = nullptr;
+
+    UiParts parts;
+    mutable UiSystem* system = nullptr;
+    mutable const Transform* cachedParent = nullptr;
+    mutable Ref<RectTransform> cachedParentRect;
+    mutable std::vector<const Transform*> childTransforms;
+    mutable std::vector<Ref<RectTransform>> childRefs;
+    mutable std::vector<RectTransform*> childRects;
 };
 
 }  // namespace Engine

@@ -82,10 +82,9 @@ void Text::Emit(UiDrawListWriter& writer, const UiDrawContext& context) const {
     if (c.a <= 0.0f) return;
     Vector2 min, max;
     float rotation = 0.0f;
-    if (!ScreenBox(context.screenHeight, min, max, rotation)) return;
-    const RectTransform* r = GetRect();
+    if (!ScreenBox(context.localRect, context.screenHeight, min, max, rotation)) return;
     float size = fontSize;
-    if (bestFit && r != nullptr) size = FitSize(*context.measurer, r->Size());
+    if (bestFit) size = FitSize(*context.measurer, context.localRect.Size());
     // Canvas units to pixels: the vertical scale of the whole chain (canvas scale included).
     const Matrix4& m = GetTransform().LocalToWorldMatrix();
     const float pixelsPerUnit = glm::length(Vector2(m[1][0], m[1][1]));

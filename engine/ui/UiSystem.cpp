@@ -22,6 +22,18 @@ UiSystem& UiSystem::Of(Runtime& owner) {
     return static_cast<UiSystem&>(owner.AdoptSystem(std::make_unique<UiSystem>(), UiSystemOrder));
 }
 
+bool UiSystem::ContainsPoint(const RectTransform& rect, Vector2 size, Vector2 screenPoint) {
+    Vector2 local;
+    if (!rect.ScreenToLocalPoint(screenPoint, local)) return false;
+    const Vector2 min = -rect.Pivot() * size;
+    return UiRect{min, min + size}.Contains(local);
+}
+
+RectTransform& UiSystem::RootRect(Canvas& canvas) {
+    // Every awake canvas has its RectTransform (Canvas::Awake ensures it).
+    return RectTransform::Ensure(canvas.GetGameObject());
+}
+
 void UiSystem::SetScreenSize(Vector2 pixels) {
     if (!(pixels.x >= 1.0f && pixels.y >= 1.0f)) {
         Log::ErrorF("[UI]: screen size {}x{} refused; keeping {}x{}", pixels.x, pixels.y, screenSize.x, screenSize.y);
@@ -76,53 +88,42 @@ bool UiSystem::EntryState(const Canvas& bucket, WalkState& state) const {
     return true;
 }
 
-void UiSystem::Walk(Transform& node, WalkState state, bool isBucketRoot, WalkMode mode) {
-    GameObject& go = node.GetGameObject();
+void UiSystem::Walk(RectTransform& rect, Vector2 parentSize, WalkState state, bool isBucketRoot, WalkMode mode) {
+    GameObject& go = rect.GetGameObject();
     if (!go.ActiveInHierarchy() || go.IsDestroyPending()) return;
-    bool masks = false;
-    bool hasGraphic = false;
-    for (const auto& owned : go.Components()) {
-        Component* c = owned.get();
-        if (c->IsDestroyPending() || c == &node) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(c)) {
-            if (mode == WalkMode::CollectLayout) continue;
+    const UiParts& parts = rect.Parts();
+    const Vector2 size = rect.SizeIn(parentSize);
+    if (mode == WalkMode::CollectLayout) {
+        if (parts.layout != nullptr && parts.layout->IsEnabled()) layoutGroups.push_back(parts.layout);
+    } else {
+        if (const Canvas* canvas = parts.canvas) {
             if (!canvas->IsEnabled()) return;
             if (!isBucketRoot && canvas->overrideSorting) return;  // drawn as its own bucket
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-            if (group->IsEnabled()) group->Apply(state.group);
-        } else if (dynamic_cast<Graphic*>(c) != nullptr) {
-            hasGraphic = true;
-        } else if (auto* mask = dynamic_cast<Mask*>(c)) {
-            masks = masks || mask->IsEnabled();
-        } else if (auto* raycaster = dynamic_cast<GraphicRaycaster*>(c)) {
-            if (!raycaster->IsEnabled()) state.raycastable = false;
-        } else if (auto* layout = dynamic_cast<LayoutGroup*>(c)) {
-            if (mode == WalkMode::CollectLayout && layout->IsEnabled()) layoutGroups.push_back(layout);
         }
-    }
-    if (mode == WalkMode::Draw && state.group.alpha <= 0.0f) return;
+        if (parts.raycaster != nullptr && !parts.raycaster->IsEnabled()) state.raycastable = false;
+        if (parts.group != nullptr && parts.group->IsEnabled()) parts.group->Apply(state.group);
+        if (mode == WalkMode::Draw && state.group.alpha <= 0.0f) return;
 
-    if (hasGraphic && mode != WalkMode::CollectLayout) {
-        for (const auto& owned : go.Components()) {
-            auto* g = dynamic_cast<Graphic*>(owned.get());
-            if (g == nullptr || !g->IsEnabled() || g->IsDestroyPending()) continue;
+        if (const Graphic* g = parts.graphic; g != nullptr && g->IsEnabled()) {
             if (mode == WalkMode::Draw) {
                 UiDrawContext context;
                 context.alpha = state.group.alpha;
                 context.clip = state.clip;
                 context.screenHeight = screenSize.y;
                 context.measurer = &Measurer();
+                context.localRect = {-rect.Pivot() * size, (Vector2(1.0f) - rect.Pivot()) * size};
                 g->Emit(*writer, context);
-            } else if (g->raycastTarget && state.group.blocksRaycasts && state.raycastable && state.clip.Contains(rayPoint)) {
-                const RectTransform* rect = g->GetRect();
-                if (rect != nullptr && rect->ContainsScreenPoint(rayPoint)) rayHits->push_back(g);
+            } else if (g->raycastTarget && state.group.blocksRaycasts && state.raycastable && state.clip.Contains(rayPoint) &&
+                       ContainsPoint(rect, size, rayPoint)) {
+                rayHits->push_back(const_cast<Graphic*>(g));
             }
         }
+        if (parts.mask != nullptr && parts.mask->IsEnabled()) state.clip = state.clip.Intersect(rect.ScreenRect());
     }
-    if (masks && mode != WalkMode::CollectLayout) {
-        if (const auto* rect = go.GetComponent<RectTransform>()) state.clip = state.clip.Intersect(rect->ScreenRect());
+    const std::vector<RectTransform*>& children = rect.ChildRects();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (RectTransform* child = children[i]) Walk(*child, size, state, false, mode);
     }
-    for (Transform* child : node.Children()) Walk(*child, state, false, mode);
 }
 
 void UiSystem::UpdateLayout() {
@@ -132,13 +133,13 @@ void UiSystem::UpdateLayout() {
     }
     layoutGroups.clear();
     for (Canvas* c : canvases) {
-        if (c->GetGameObject().ActiveInHierarchy() && c->IsRootCanvas()) Walk(c->GetTransform(), WalkState{}, true, WalkMode::CollectLayout);
+        if (c->GetGameObject().ActiveInHierarchy() && c->IsRootCanvas()) Walk(RootRect(*c), Vector2(0.0f), WalkState{}, true, WalkMode::CollectLayout);
     }
     // Innermost first: a group that fits its content must see its children's final sizes.
     for (auto it = layoutGroups.rbegin(); it != layoutGroups.rend(); ++it) (*it)->Rebuild();
     for (Canvas* c : canvases) {
         if (!c->GetGameObject().ActiveInHierarchy() || !c->IsRootCanvas()) continue;
-        if (auto* rect = c->GetGameObject().GetComponent<RectTransform>()) rect->ApplyLayoutRecursive();
+        RootRect(*c).ApplyLayoutRecursive();
     }
 }
 
@@ -149,7 +150,8 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
     for (Canvas* bucket : buckets) {
         WalkState state;
         if (!bucket->IsActiveAndEnabled() || !EntryState(*bucket, state)) continue;
-        Walk(bucket->GetTransform(), state, true, WalkMode::Draw);
+        RectTransform& root = RootRect(*bucket);
+        Walk(root, root.ParentSize(), state, true, WalkMode::Draw);
     }
     w.Finish();
     writer = nullptr;
@@ -163,7 +165,8 @@ void UiSystem::RaycastAll(Vector2 screenPoint, std::vector<Graphic*>& hits) {
     for (Canvas* bucket : buckets) {
         WalkState state;
         if (!bucket->IsActiveAndEnabled() || !EntryState(*bucket, state)) continue;
-        Walk(bucket->GetTransform(), state, true, WalkMode::Raycast);
+        RectTransform& root = RootRect(*bucket);
+        Walk(root, root.ParentSize(), state, true, WalkMode::Raycast);
     }
     rayHits = nullptr;
     std::reverse(hits.begin(), hits.end());

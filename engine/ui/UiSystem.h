@@ -4,7 +4,8 @@
 //
 // Order: canvases are drawn by sort order (ties: creation order); inside a canvas depth first
 // in sibling order, a parent before its children, so later siblings are on top. Hit tests see
-// the same order from the top down.
+// the same order from the top down. Only objects with a RectTransform take part: a subtree under
+// a plain object inside a canvas is not drawn or hit.
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,6 +20,7 @@ namespace Engine {
 class Canvas;
 class Graphic;
 class LayoutGroup;
+class RectTransform;
 
 class UiSystem final : public FrameSystem {
 public:
@@ -73,7 +75,9 @@ private:
 
     void SortBuckets();
     [[nodiscard]] bool EntryState(const Canvas& bucket, WalkState& state) const;
-    void Walk(Transform& node, WalkState state, bool isBucketRoot, WalkMode mode);
+    void Walk(RectTransform& rect, Vector2 parentSize, WalkState state, bool isBucketRoot, WalkMode mode);
+    [[nodiscard]] static RectTransform& RootRect(Canvas& canvas);
+    [[nodiscard]] static bool ContainsPoint(const RectTransform& rect, Vector2 size, Vector2 screenPoint);
 
     Vector2 screenSize = DefaultScreenSize;
     EstimatingTextMeasurer estimating;
