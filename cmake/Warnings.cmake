@@ -2,6 +2,11 @@
 function(strandfire_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor
                          -Wno-missing-field-initializers)
+  if(STRANDFIRE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports false "may be used uninitialized" inside libstdc++ (<regex>, <functional>)
+    # once the sanitizers instrument the code; the plain builds keep the warning.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
   if(STRANDFIRE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
