@@ -1,0 +1,84 @@
+#pragma once
+// The save root: everything the save file holds, plus the working values of this run.
+//
+// Records live in slots in the order they were first requested. A record is decoded from its
+// text only when first asked for and encoded only when it was asked for in this run, so records
+// nobody touched keep their stored text byte for byte.
+#include "game/persistence/ISaveObject.h"
+#include "game/persistence/SavedDataContainer.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace Kelvarin {
+
+class GlobalSave final {
+public:
+    // A record text that failed to decode. It stays in the file, next to the record's fresh
+    // defaults, so a player's progress lost to a bad record can still be recovered by hand.
+    struct KeptAsideRecord {
+        std::int32_t hash = 0;
+        std::string name;  // empty when the record was requested by hash only
+        std::string json;
+        std::string reason;
+    };
+
+    GlobalSave() = default;
+    GlobalSave(GlobalSave&&) noexcept = default;
+    GlobalSave& operator=(GlobalSave&&) noexcept = default;
+    GlobalSave(const GlobalSave&) = delete;
+    GlobalSave& operator=(const GlobalSave&) = delete;
+
+    // --- stored
+    std::string buildId;    // not set by the game
+    std::int32_t levelId = 0;  // not set by the game
+    std::vector<SavedDataContainer> saveObjects;
+    float gameTime = 0.0f;  // seconds
+    std::chrono::system_clock::time_point lastExitTime{};
+    std::vector<KeptAsideRecord> keptAsideRecords;
+
+    // --- working values of this run (engine clock seconds)
+    float lastFlushTime = 0.0f;
+    float Time = 0.0f;
+
+    // Starts a run on this root: no record counts as restored, both clocks read `time`.
+    void Init(float time);
+    // Brings the stored texts up to date with the live records (main thread, before a write).
+    void Flush();
+
+    // The live record of `hash`: decoded from its text on first request, created with its
+    // defaults when the root has no slot for it. Null (logged) when the slot already holds a
+    // record of another type. `name` only makes log lines readable.
+    template <typename T>
+    [[nodiscard]] T* GetSaveObject(std::int32_t hash, std::string_view name = {}) {
+        static_assert(std::is_base_of_v<ISaveObject, T> && std::is_default_constructible_v<T>,
+                      "save records derive from ISaveObject and have a parameterless constructor");
+        ISaveObject* object = Restore(hash, name, [] { return std::unique_ptr<ISaveObject>(std::make_unique<T>()); });
+        auto* typed = dynamic_cast<T*>(object);
+        if (object != nullptr && typed == nullptr) ReportTypeMismatch(hash, name);
+        return typed;
+    }
+
+    // The stored fields only, detached from the live records: what a background write encodes
+    // while the main thread goes on changing records.
+    [[nodiscard]] GlobalSave Snapshot() const;
+
+    // The file form: one JSON object, compact.
+    [[nodiscard]] std::string Encode() const;
+    // None when `bytes` is not a save root; `error` then says why.
+    [[nodiscard]] static std::optional<GlobalSave> Decode(std::string_view bytes, std::string& error);
+
+private:
+    using Factory = std::unique_ptr<ISaveObject> (*)();
+    ISaveObject* Restore(std::int32_t hash, std::string_view name, Factory factory);
+    static void ReportTypeMismatch(std::int32_t hash, std::string_view name);
+    static std::optional<GlobalSave> DecodeChecked(std::string_view bytes, std::string& error);
+};
+
+}  // namespace Kelvarin
