@@ -17,7 +17,7 @@
 // The anchored position is the stored value; when the Transform's local position is moved by
 // other code (Transform::SetPosition, SetParent keeping the world position) the anchored
 // position follows it the next time it is read or laid out. Resizing a parent keeps the
-// children's anchored positions and sizes deltas, so stretched children stretch.
+// children's anchored positions and size deltas, so stretched children stretch.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"

@@ -33,7 +33,7 @@ class UiJson final {
 public:
     // anchor (preset: "center", "top", "top-left", "top-right", "left", "right", "bottom",
     // "bottom-left", "bottom-right", "stretch"), anchorMin, anchorMax, pivot, sizeDelta, size,
-    // anchoredPosition, scale (number or [x, y]), rotation (degrees, about the screen normal).
+    // anchoredPosition, scale (number or [x, y]), rotation (degrees, counter-clockwise on screen).
     static void ReadRectTransform(const nlohmann::json& j, RectTransform& out, const std::string& path, UiJsonErrors& errors);
     // scaleMode, referenceResolution, screenMatchMode, matchWidthOrHeight, scaleFactor,
     // sortOrder, overrideSorting, enabled.

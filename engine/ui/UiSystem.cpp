@@ -13,7 +13,7 @@
 
 namespace Engine {
 namespace {
-// Late in the frame; the UI has no per-frame hook of its own, the order only places it.
+// After the animators: layout sees this frame's values.
 constexpr int UiSystemOrder = 900;
 }  // namespace
 

@@ -44,8 +44,10 @@ public:
     [[nodiscard]] const TextMeasurer& Measurer() const { return measurer != nullptr ? *measurer : estimating; }
 
     // Places every root canvas on the screen, runs the layout groups and brings every element's
-    // Transform in step with its rect. Draws and hit tests call it themselves.
+    // Transform in step with its rect. Runs each frame after Update (so LateUpdate sees laid-out
+    // rows), and draws and hit tests call it themselves.
     void UpdateLayout();
+    void OnAfterUpdate(float /*dt*/) override { UpdateLayout(); }
     // Rewrites `list` with this frame's quads and texts (reusing its storage).
     void BuildDrawList(UiDrawList& list);
 

@@ -176,6 +176,11 @@ TEST_F(CanvasLayout, LayoutGroupsPlaceChildrenWithPaddingSpacingAndFit) {
     ExpectRectNear(a.ScreenRect(), {{10, 5 + 25}, {60, 5 + 65}});
     ExpectRectNear(b.ScreenRect(), {{68, 5}, {138, 95}});
     ExpectRectNear(c.ScreenRect(), {{146, 5 + 35}, {176, 5 + 55}});
+    // A row that changes is laid out again by the next frame.
+    a.GetGameObject().SetActive(false);
+    runtime.Frame(1.0f / 60.0f);
+    ExpectRectNear(b.ScreenRect(), {{10, 5}, {80, 95}});
+    EXPECT_FLOAT_EQ(row.Size().x, 10 + 70 + 8 + 30 + 20);
 
     RectTransform& column = MakeRect(canvas.GetTransform(), "Column", {0, 0}, {200, 300}, {0, 1});
     column.SetPivot({0, 1});
