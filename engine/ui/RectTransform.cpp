@@ -277,6 +277,13 @@ bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
     return ScreenToLocalPoint(screenPoint, local) && Rect().Contains(local);
 }
 
+void RectTransform::SetParentKeepingLayout(Transform* newParent) {
+    SyncFromTransform();
+    GetTransform().SetParent(newParent, false);
+    syncedLocal = Vector2(GetTransform().LocalPosition());  // not a move: the rect values rule
+    ApplyLayoutRecursive();
+}
+
 void RectTransform::SetParent(Transform* newParent, bool keepScreenRect) {
     const Vector2 size = Size();
     GetTransform().SetParent(newParent, true);

@@ -95,6 +95,9 @@ public:
     // `keepScreenRect` the size delta is also adjusted so the rect keeps its size under the new
     // parent's anchors (needed for stretched elements). Sibling index: last.
     void SetParent(Transform* newParent, bool keepScreenRect = true);
+    // Re-parents keeping the rect values (anchors, pivot, anchored position, size delta) and lays
+    // the element out under the new parent at once: placing an element made from a template.
+    void SetParentKeepingLayout(Transform* newParent);
 
     // The nearest Canvas on this object or above it; null outside any canvas.
     [[nodiscard]] Canvas* GetCanvas() const;

@@ -43,7 +43,8 @@ bool Text::IsRightToLeft() const {
 }
 
 float Text::FitSize(const TextMeasurer& measurer, Vector2 box) const {
-    if (fitText == text && fitBox == box && fitMin == bestFitMinSize && fitMax == bestFitMaxSize && fitWrap == wrap) {
+    if (fitText == text && fitBox == box && fitMin == bestFitMinSize && fitMax == bestFitMaxSize && fitWrap == wrap &&
+        fitMeasurer == &measurer) {
         return fitResult;
     }
     float size = std::floor(bestFitMaxSize);
@@ -58,6 +59,7 @@ float Text::FitSize(const TextMeasurer& measurer, Vector2 box) const {
     fitMin = bestFitMinSize;
     fitMax = bestFitMaxSize;
     fitWrap = wrap;
+    fitMeasurer = &measurer;
     fitResult = size;
     return size;
 }

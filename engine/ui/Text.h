@@ -47,6 +47,7 @@ private:
     mutable float fitMin = -1.0f, fitMax = -1.0f;
     mutable float fitResult = 0.0f;
     mutable bool fitWrap = false;
+    mutable const TextMeasurer* fitMeasurer = nullptr;
 };
 
 }  // namespace Engine

@@ -150,6 +150,14 @@ TEST_F(CanvasLayout, ReparentingKeepsTheScreenRectAndRestoresLikeATutorialLift) 
     ExpectRectNear(tab.ScreenRect(), before);
     EXPECT_EQ(sibling.GetTransform().GetSiblingIndex(), 1);
 
+    // Placed like a template instance: the rect values stay and apply under the new parent.
+    RectTransform& badge = MakeRect(overlay.GetTransform(), "Badge", {-10, -10}, {40, 40}, {1, 1});
+    badge.SetParentKeepingLayout(&bar.GetTransform());
+    EXPECT_EQ(badge.AnchoredPosition(), Vector2(-10, -10));
+    // Bar: 600 x 120 centred at (640, 560) on screen, drawn at half scale.
+    EXPECT_NEAR(badge.ScreenPosition().x, 640 + (300 - 10) * 0.5f, 1e-3f);
+    EXPECT_NEAR(badge.ScreenPosition().y, 560 - (60 - 10) * 0.5f, 1e-3f);
+
     // Without keeping the rect, a stretched element takes its size from the new parent.
     tab.SetParent(&overlay.GetTransform(), false);
     ui.UpdateLayout();
