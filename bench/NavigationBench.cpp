@@ -59,8 +59,11 @@ void CrowdUpdate(benchmark::State& state, int count) {
     }
     float angle = 0.0f;
     auto step = [&] {
-        angle += 0.3f * FrameSeconds;  // 10 m circle at 3 m/s
-        const Vector3 target(10.0f * std::cos(angle), 0.0f, 20.0f * std::sin(angle));
+        angle += 0.3f * FrameSeconds;  // an ellipse through the room at about 3 to 6 m/s
+        Vector3 target(10.0f * std::cos(angle), 0.0f, 20.0f * std::sin(angle));
+        // The player walks on the floor, never through a crate.
+        NavMeshHit onFloor;
+        if (world.SamplePosition(target, 3.0f, onFloor)) target = onFloor.position;
         for (NavMeshAgent* a : agents) a->SetDestination(target);
         world.Step(FrameSeconds);
     };

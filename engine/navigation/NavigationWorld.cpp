@@ -395,38 +395,38 @@ bool NavigationWorld::AgentSetDestination(NavMeshAgent& agent, Vector3 target) {
     if (agent.hasDestination && Math::SqrDistance(target, agent.destination) < SameTargetDistance * SameTargetDistance) {
         return true;
     }
+    const Vector3 pos = ToVec(ag->npos);
+    const bool resting = agent.mode == NavMeshAgent::Mode::Holding && !agent.isStopped;
+    if (resting && agent.hasDestination && Math::Distance(pos, target) <= agent.stoppingDistance + RestHysteresis) {
+        agent.destination = target;  // still within reach: keep resting (the step wakes it when not)
+        return true;
+    }
+    // A target that crept a little slides the end of a complete path along the mesh; planning
+    // anew every frame for every chaser is what makes crowds expensive.
+    if (agent.hasDestination && agent.mode == NavMeshAgent::Mode::Moving && !agent.isStopped &&
+        ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->targetReplan && !ag->partial &&
+        Math::Distance(agent.destination, target) <= crowdSettings.retargetSlideDistance &&
+        ag->corridor.getPathCount() > 0 && ag->corridor.getLastPoly() == ag->targetRef &&
+        ag->corridor.moveTargetPosition(Ptr(target), m.query.get(), &m.filter)) {
+        const Vector3 slid = ToVec(ag->corridor.getTarget());
+        // Slid all the way: the target is on the mesh and reachable along this path.
+        if (Math::SqrDistance(Math::Flat(slid), Math::Flat(target)) < 0.01f && std::fabs(slid.y - target.y) < crowdSettings.searchExtents.y) {
+            ag->targetRef = ag->corridor.getLastPoly();
+            dtVcopy(ag->targetPos, ag->corridor.getTarget());
+            agent.destination = target;
+            agent.targetPoly = ag->targetRef;
+            return true;
+        }
+    }
     Vector3 onMesh;
     const dtPolyRef ref = m.Nearest(target, crowdSettings.searchExtents, onMesh);
     if (ref == 0) return false;
-
-    const Vector3 previous = agent.destination;
-    const bool hadDestination = agent.hasDestination;
     agent.destination = target;
     agent.hasDestination = true;
     agent.targetPoly = ref;
     if (agent.isStopped) {
         agent.mode = NavMeshAgent::Mode::Holding;
         return true;
-    }
-    const Vector3 pos = ToVec(ag->npos);
-    if (agent.mode == NavMeshAgent::Mode::Holding && agent.stoppingDistance > 0.0f &&
-        Math::Distance(pos, target) <= agent.stoppingDistance) {
-        return true;  // still within reach: keep resting
-    }
-    // A target that crept a little slides the end of a complete path along the mesh; planning
-    // anew every frame for every chaser is what makes crowds expensive.
-    if (hadDestination && agent.mode == NavMeshAgent::Mode::Moving &&
-        ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->targetReplan && !ag->partial &&
-        Math::Distance(previous, target) <= crowdSettings.retargetSlideDistance &&
-        ag->corridor.getPathCount() > 0 && ag->corridor.getLastPoly() == ag->targetRef) {
-        if (ag->corridor.moveTargetPosition(Ptr(target), m.query.get(), &m.filter)) {
-            const Vector3 slid = ToVec(ag->corridor.getTarget());
-            if (Math::SqrDistance(Math::Flat(slid), Math::Flat(onMesh)) < 0.01f) {
-                ag->targetRef = ag->corridor.getLastPoly();
-                dtVcopy(ag->targetPos, ag->corridor.getTarget());
-                return true;
-            }
-        }
     }
     m.crowd->requestMoveTarget(agent.crowdIndex, ref, Ptr(onMesh));
     agent.mode = NavMeshAgent::Mode::Moving;
@@ -577,8 +577,13 @@ void NavigationWorld::Step(float dt) {
             }
         } else if (a.mode == NavMeshAgent::Mode::Holding && !a.isStopped && a.hasDestination &&
                    Math::Distance(ToVec(ag->npos), a.destination) > a.stoppingDistance + RestHysteresis) {
-            m.crowd->requestMoveTarget(a.crowdIndex, a.targetPoly, Ptr(a.destination));
-            a.mode = NavMeshAgent::Mode::Moving;
+            // The destination may have moved while resting; find its polygon again.
+            Vector3 onMesh;
+            if (const dtPolyRef ref = m.Nearest(a.destination, crowdSettings.searchExtents, onMesh); ref != 0) {
+                a.targetPoly = ref;
+                m.crowd->requestMoveTarget(a.crowdIndex, ref, Ptr(onMesh));
+                a.mode = NavMeshAgent::Mode::Moving;
+            }
         }
     }
 

@@ -24,11 +24,11 @@ class NavMeshAgent;
 class NavMeshSurface;
 
 // How agents steer around each other (DetourCrowd's velocity sampling) and how far they look.
-// The defaults were tuned for rooms of up to a few hundred agents: a coarser sample pattern
-// than the library's (5 directions, 2 rings, 2 refinements: 21 samples instead of 71) keeps the
-// cost per agent low, and a short look-ahead keeps the number of walls and neighbours sampled
-// small, while the time-of-impact and side weights still turn agents aside early enough that a
-// group crossing a doorway does not lock up.
+// The defaults are tuned for rooms of up to a few hundred agents: a coarser sample pattern than
+// the library's (5 directions, 2 rings, 2 refinements: 22 samples instead of 71) and a look-ahead
+// of 4 radii (2 m for the usual agent) instead of 12 keep the sampling, neighbour and wall
+// queries per agent small, while the time-of-impact and side weights still turn agents aside
+// early enough that a group crossing a doorway or two agents meeting head-on do not lock up.
 struct CrowdSettings {
     float velocityBias = 0.5f;
     float weightDesiredVelocity = 2.0f;
@@ -40,7 +40,7 @@ struct CrowdSettings {
     int adaptiveRings = 2;
     int adaptiveDepth = 2;
     bool avoidObstacles = true;         // false: no velocity sampling, agents only push apart
-    float collisionRangeRadii = 6.0f;   // neighbours and walls considered, in agent radii
+    float collisionRangeRadii = 4.0f;   // neighbours and walls considered, in agent radii
     float pathOptimizationRadii = 30.0f;
     float separationWeight = 2.0f;
     // Destinations, warps and placement snap to the mesh within this box (half size).
