@@ -6,7 +6,7 @@
 // frame after Update the navigation world moves the transform along the path and turns it toward
 // the velocity at `AngularSpeed`. A disabled agent leaves its transform alone. Moving the
 // transform by code while enabled moves the agent with it, along the mesh surface (so it stays
-// on the mesh), or places it anew after a long jump.
+// on the mesh), or places it anew after a long jump; a non-finite position is put back (logged).
 //
 // An agent enabled with no mesh, or away from it, is not on the mesh (`IsOnNavMesh` false); it is
 // placed as soon as a mesh is installed or its transform is moved onto one.
@@ -108,6 +108,7 @@ private:
     std::uint64_t seenTransformVersion = 0;
     bool parametersDirty = true;
     bool offMeshLogged = false;
+    bool badPositionLogged = false;
 };
 
 }  // namespace Engine

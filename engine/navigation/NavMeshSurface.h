@@ -7,7 +7,8 @@
 // Obstacle layer 3; a blocker taller than the agent's step height cuts a hole in the floor).
 //
 // While the surface is enabled its mesh is the runtime's navigation mesh (installed in
-// OnEnable, removed in OnDisable). A build replaces it when it finishes.
+// OnEnable, removed in OnDisable). A build replaces it when it finishes. A runtime has one mesh:
+// with several surfaces, the one enabled or built last provides it.
 //
 // BuildNavMeshAsync takes the collider snapshot now, on the main thread, and runs Recast on a
 // worker; the new mesh is installed at the start of a later frame, until then the old mesh

@@ -546,7 +546,15 @@ void NavigationWorld::Step(float dt) {
             a.seenTransformVersion = version;
             const Vector3 want = t.Position() - Vector3(0.0f, a.baseOffset, 0.0f);
             const Vector3 now = ToVec(ag->npos);
-            if (Math::IsFinite(want) && Math::SqrDistance(want, now) > 1e-8f) {
+            if (!Math::IsFinite(want)) {
+                if (!a.badPositionLogged) {
+                    a.badPositionLogged = true;
+                    Log::ErrorF("[NavMeshAgent]: '{}' was moved to a non-finite position; it stays where it was",
+                                a.GetGameObject().Name());
+                }
+                t.SetPosition(now + Vector3(0.0f, a.baseOffset, 0.0f));
+                a.seenTransformVersion = t.ChangeVersion();
+            } else if (Math::SqrDistance(want, now) > 1e-8f) {
                 if (Math::Distance(want, now) <= crowdSettings.followSlideDistance &&
                     ag->corridor.movePosition(Ptr(want), m.query.get(), &m.filter)) {
                     dtVcopy(ag->npos, ag->corridor.getPos());

@@ -287,6 +287,36 @@ TEST_F(NavMeshAgentTest, AgentsWaitForAMeshAndCarryTheirDestinationsOntoANewOne)
     EXPECT_LT(maxX, 0.0f);
 }
 
+TEST_F(NavMeshAgentTest, ANonFinitePositionIsPutBackWithOneLoggedError) {
+    NavMeshAgent& agent = MakeAgent({1.0f, 0.0f, 1.0f});
+    runtime.Frame(Frame);
+    const Vector3 at = PositionOf(agent);
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        agent.GetTransform().SetPosition({NaN, 0.0f, 0.0f});
+        runtime.Frame(Frame);
+    }
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_LT(Math::Distance(PositionOf(agent), at), 1e-4f);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+}
+
+TEST_F(NavMeshAgentTest, ChangingSizeAndSpeedMidWalkKeepsItWalking) {
+    NavMeshAgent& agent = MakeAgent({-8.0f, 0.0f, -8.0f});
+    runtime.Frame(Frame);
+    const Vector3 target(8.0f, 0.0f, 8.0f);
+    ASSERT_TRUE(agent.SetDestination(target));
+    runtime.RunFrames(30);
+    agent.SetRadius(1.5f);  // wider than the crowd was made for: it is rebuilt around the agent
+    agent.SetSpeed(6.0f);
+    agent.SetAcceleration(20.0f);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    float fastest = 0.0f;
+    EXPECT_TRUE(RunUntil(runtime, [&] { return Arrived(agent, target, 0.5f); }, 600,
+                         [&] { fastest = std::max(fastest, Math::Magnitude(agent.Velocity())); }));
+    EXPECT_GT(fastest, 4.0f);
+}
+
 TEST_F(NavMeshAgentTest, TwoAgentsMeetingHeadOnPassEachOther) {
     NavMeshAgent& a = MakeAgent({-6.0f, 0.0f, 0.0f}, "A");
     NavMeshAgent& b = MakeAgent({6.0f, 0.0f, 0.0f}, "B");
@@ -297,6 +327,22 @@ TEST_F(NavMeshAgentTest, TwoAgentsMeetingHeadOnPassEachOther) {
     EXPECT_TRUE(RunUntil(runtime, [&] { return Arrived(a, {6, 0, 0}) && Arrived(b, {-6, 0, 0}); }, 60 * 10,
                          [&] { closest = std::min(closest, Math::Distance(PositionOf(a), PositionOf(b))); }));
     EXPECT_GT(closest, 0.8f);  // radii sum 1.0; a little squeeze is fine, walking through is not
+}
+
+TEST(NavMeshAgentCrowd, MoreAgentsThanTheCrowdFirstHoldsAreAllPlaced) {
+    Runtime runtime;
+    NavTest::Install(runtime, [](NavMeshBuildSources& s) { NavTest::AddFloor(s, 30.0f, 30.0f); });
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 100; ++i) {
+        agents.push_back(&MakeAgent({-12.0f + static_cast<float>(i % 10) * 2.5f, 0.0f, -12.0f + static_cast<float>(i / 10) * 2.5f}));
+    }
+    runtime.Frame(Frame);
+    for (NavMeshAgent* a : agents) {
+        EXPECT_TRUE(a->IsOnNavMesh());
+        EXPECT_TRUE(a->SetDestination({0.0f, 0.0f, 0.0f}));
+    }
+    runtime.RunFrames(60);
+    EXPECT_LT(Math::Distance(Math::Flat(PositionOf(*agents.front())), {0.0f, 0.0f, 0.0f}), 16.0f);
 }
 
 TEST(NavMeshAgentCrowd, AGroupSqueezesThroughAGapWithoutJamming) {

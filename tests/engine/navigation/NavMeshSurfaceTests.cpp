@@ -237,6 +237,19 @@ TEST(NavMeshSurface, DestroyingTheSurfaceCompletesItsQueuedRequestsAsFailed) {
     EXPECT_FALSE(NavigationWorld::For(runtime).HasNavMesh());
 }
 
+TEST(NavMeshSurface, ARuntimeTornDownDuringABuildNeitherHangsNorCallsBack) {
+    int fired = 0;
+    {
+        Runtime runtime;
+        Level level;
+        auto op = level.surface.BuildNavMeshAsync();
+        op->completed.Add([&] { ++fired; });
+        auto queued = level.surface.BuildNavMeshAsync();
+        queued->completed.Add([&] { ++fired; });
+    }
+    EXPECT_EQ(fired, 1);  // the queued request, ended by the surface's destruction
+}
+
 TEST(NavMeshSurface, OnlyAgentTypeZeroExists) {
     Runtime runtime;
     Level level;
