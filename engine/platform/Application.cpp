@@ -78,6 +78,8 @@ struct Application::Impl {
         if (videoStarted) {
             PlatformEvents::DispatchStopping();
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
+            // The last one out releases SDL's own helpers (D-Bus and the like); audio may still run.
+            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
             videoStarted = false;
         }
     }
@@ -275,6 +277,8 @@ RunResult Application::RunWindowed() {
         if (delta > options.MaxFrameDeltaSeconds) delta = options.MaxFrameDeltaSeconds;
         runtime.Frame(delta);
         ++stats.Frames;
+        const Uint64 frameDone = SDL_GetPerformanceCounter();
+        stats.FrameSeconds += static_cast<double>(frameDone - frameStart) / static_cast<double>(frequency);
 
         if (!options.ScreenshotPath.empty() && stats.Frames == screenshotFrame) {
             s.renderer->SaveScreenshot(options.ScreenshotPath);
@@ -284,7 +288,9 @@ RunResult Application::RunWindowed() {
             s.renderer->SaveScreenshot(s.pendingScreenshot);
             s.pendingScreenshot.clear();
         }
+        const Uint64 swapStart = SDL_GetPerformanceCounter();
         SDL_GL_SwapWindow(s.window);
+        stats.PresentSeconds += static_cast<double>(SDL_GetPerformanceCounter() - swapStart) / static_cast<double>(frequency);
 
         const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
         if (runtime.IsQuitRequested()) quit = true;

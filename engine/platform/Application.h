@@ -50,6 +50,8 @@ enum class RunResult {
 struct RunStats {
     int Frames = 0;
     double Seconds = 0.0;  // real time of the loop
+    double FrameSeconds = 0.0;    // of which in Runtime::Frame (game, physics, building the draw)
+    double PresentSeconds = 0.0;  // of which in the buffer swap (where a software GL rasterises)
     [[nodiscard]] double FramesPerSecond() const { return Seconds > 0.0 ? Frames / Seconds : 0.0; }
 };
 

@@ -165,10 +165,12 @@ MeshHandle ByName(std::string_view name) {
     static std::set<std::string> reported;
     std::string key(name);
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (key == "cube") key = "box";
+    if (key == "dashedring") key = "dashed ring";
     std::lock_guard lock(mutex);
     if (auto it = shared.find(key); it != shared.end()) return it->second;
     MeshHandle mesh;
-    if (key == "box" || key == "cube") mesh = Box();
+    if (key == "box") mesh = Box();
     else if (key == "sphere") mesh = Sphere();
     else if (key == "cylinder") mesh = Cylinder();
     else if (key == "cone") mesh = Cone();
@@ -176,7 +178,7 @@ MeshHandle ByName(std::string_view name) {
     else if (key == "quad") mesh = Quad();
     else if (key == "plane") mesh = Plane();
     else if (key == "ring") mesh = Ring();
-    else if (key == "dashed ring" || key == "dashedring") mesh = DashedRing();
+    else if (key == "dashed ring") mesh = DashedRing();
     if (!mesh) {
         if (reported.insert(key).second) Log::ErrorF("[Render]: unknown primitive mesh '{}', drawing a box", name);
         if (auto it = shared.find("box"); it != shared.end()) return it->second;

@@ -54,24 +54,25 @@ private:
     std::vector<std::uint32_t> indices;
 };
 
-// The procedural primitives. Unit sized and centred on the origin unless said otherwise, so a
+// The procedural primitives, low-poly on purpose (the look is flat-shaded, and a software GL
+// pays for every vertex). Unit sized and centred on the origin unless said otherwise, so a
 // transform's scale gives the size: box 1x1x1; sphere, cylinder, cone, capsule of diameter 1
 // and height 1 (capsule height 2, as the physics capsule); quad 1x1 in the x-y plane facing -z;
 // ring and dashed ring flat on the ground (x-z plane), outer radius 0.5.
 namespace Primitives {
 
 [[nodiscard]] MeshHandle Box();
-[[nodiscard]] MeshHandle Sphere(int segments = 12, int rings = 8);
-[[nodiscard]] MeshHandle Cylinder(int segments = 12);
-[[nodiscard]] MeshHandle Cone(int segments = 12);
-[[nodiscard]] MeshHandle Capsule(int segments = 12, int capRings = 4);
+[[nodiscard]] MeshHandle Sphere(int segments = 10, int rings = 6);
+[[nodiscard]] MeshHandle Cylinder(int segments = 10);
+[[nodiscard]] MeshHandle Cone(int segments = 10);
+[[nodiscard]] MeshHandle Capsule(int segments = 10, int capRings = 3);
 [[nodiscard]] MeshHandle Quad();
 // Flat ground plane 1x1 in x-z facing up.
 [[nodiscard]] MeshHandle Plane();
 // `innerRatio` is the inner radius over the outer radius (0..1).
-[[nodiscard]] MeshHandle Ring(float innerRatio = 0.8f, int segments = 32);
+[[nodiscard]] MeshHandle Ring(float innerRatio = 0.8f, int segments = 28);
 // `dashes` segments with gaps of the same angular size between them.
-[[nodiscard]] MeshHandle DashedRing(int dashes = 16, float innerRatio = 0.85f, int segmentsPerDash = 3);
+[[nodiscard]] MeshHandle DashedRing(int dashes = 16, float innerRatio = 0.85f, int segmentsPerDash = 2);
 
 // The shared instance of a primitive by name: "box", "cube", "sphere", "cylinder", "cone",
 // "capsule", "quad", "plane", "ring", "dashed ring" (case-insensitive). Unknown names log an

@@ -184,7 +184,7 @@ int ParticleSystem::Play(int burstId, Vector3 position, float scale, Quaternion 
     const int count = std::min(d->Count, Capacity());
     const float coneCos = std::cos(Math::Clamp(d->ConeAngle, 0.0f, 180.0f) * Math::Deg2Rad);
     for (int i = 0; i < count; ++i) {
-        Vector3 dir;
+        Vector3 dir{0.0f, 1.0f, 0.0f};
         switch (d->Shape) {
             case ParticleShape::Sphere: dir = random.OnUnitSphere(); break;
             case ParticleShape::Hemisphere:

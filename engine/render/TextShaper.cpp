@@ -112,6 +112,7 @@ struct Line {
 struct TextShaper::Impl {
     std::vector<Face> faces;
     bool ttfInitialised = false;
+    FcConfig* fontConfig = nullptr;  // our own, so it can be released without disturbing others
     mutable std::unordered_map<char32_t, int> faceOfChar;
     mutable std::unordered_map<std::string, Vector2> measureCache;
     mutable std::string measureKey;
@@ -139,18 +140,20 @@ struct TextShaper::Impl {
             if (f.font != nullptr) TTF_CloseFont(f.font);
         }
         if (ttfInitialised) TTF_Quit();
+        if (fontConfig != nullptr) FcConfigDestroy(fontConfig);
     }
 
     void FindFaces() {
-        if (FcInit() == FcFalse) return;
+        fontConfig = FcInitLoadConfigAndFonts();
+        if (fontConfig == nullptr) return;
         for (const FaceWish& wish : FaceChain) {
             FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(wish.family));
             if (pattern == nullptr) continue;
             FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>("Regular"));
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcConfigSubstitute(fontConfig, pattern, FcMatchPattern);
             FcDefaultSubstitute(pattern);
             FcResult result = FcResultNoMatch;
-            FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+            FcPattern* match = FcFontMatch(fontConfig, pattern, &result);
             FcPatternDestroy(pattern);
             if (match == nullptr) continue;
             FcChar8* family = nullptr;

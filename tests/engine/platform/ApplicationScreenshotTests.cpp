@@ -15,6 +15,12 @@
 #include <filesystem>
 #include <string>
 
+// Sanitizer builds: D-Bus (opened by SDL's video start) and Mesa's software GL keep
+// allocations for the life of the process; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:<unknown module>\n";
+}
+
 namespace Engine {
 namespace {
 
