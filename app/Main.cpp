@@ -6,9 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSdlSink.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/ui/EventSystem.h"
 #include "game/analytics/GameTracker.h"
 #include "game/core/GameContent.h"
 
@@ -92,6 +94,10 @@ int main(int argc, char** argv) {
     audio.LoadRecipes(content.PathOf("Audio/Sounds.json").string());
     Engine::InputSdlSink input;
     const SinkRegistration inputRegistration(input);
+    // Presses, drags and releases reach the interface first (buttons, scroll strips, joystick area).
+    Engine::EventSystem& uiEvents = Engine::EventSystem::Of(runtime);
+    const Engine::Subscription pointerToUi = Engine::InputSystem::Get(runtime).pointerEvents.Subscribe(
+        [&uiEvents](const Engine::PointerEvent& e) { uiEvents.ProcessPointer(e); });
 
     Engine::Application app(runtime, appOptions);
     const Engine::RunResult result = app.Run();
