@@ -26,7 +26,7 @@ class NavMeshSurface;
 // How agents steer around each other (DetourCrowd's velocity sampling) and how far they look.
 // The defaults are tuned for rooms of up to a few hundred agents: a coarser sample pattern than
 // the library's (5 directions, 2 rings, 2 refinements: 22 samples instead of 71) and a look-ahead
-// of 4 radii (2 m for the usual agent) instead of 12 keep the sampling, neighbour and wall
+// of 3 radii (1.5 m for the usual agent) instead of 12 keep the sampling, neighbour and wall
 // queries per agent small, while the time-of-impact and side weights still turn agents aside
 // early enough that a group crossing a doorway or two agents meeting head-on do not lock up.
 struct CrowdSettings {
@@ -40,7 +40,7 @@ struct CrowdSettings {
     int adaptiveRings = 2;
     int adaptiveDepth = 2;
     bool avoidObstacles = true;         // false: no velocity sampling, agents only push apart
-    float collisionRangeRadii = 4.0f;   // neighbours and walls considered, in agent radii
+    float collisionRangeRadii = 3.0f;   // neighbours and walls considered, in agent radii
     float pathOptimizationRadii = 30.0f;
     float separationWeight = 2.0f;
     // Destinations, warps and placement snap to the mesh within this box (half size).

@@ -231,20 +231,27 @@ TEST_F(NavMeshAgentTest, ZeroTimeScaleFreezesAgents) {
 }
 
 TEST_F(NavMeshAgentTest, TurnsTowardItsVelocityNoFasterThanItsAngularSpeed) {
-    NavMeshAgent& agent = MakeAgent({0.0f, 0.0f, 0.0f});
+    NavMeshAgent& agent = MakeAgent({0.0f, 0.0f, 6.0f});
     agent.SetAngularSpeed(90.0f);
     runtime.Frame(Frame);
-    ASSERT_TRUE(agent.SetDestination({0.0f, 0.0f, -9.0f}));  // behind it: a half turn
+    ASSERT_TRUE(agent.SetDestination({0.0f, 0.0f, -6.0f}));  // behind it: a half turn, 2 s at 90 deg/s
     Quaternion last = agent.GetTransform().Rotation();
     float worstStep = 0.0f;
-    RunUntil(runtime, [] { return false; }, 180, [&] {
+    float worstLag = 0.0f;  // between facing and heading once the turn had time to finish
+    int frame = 0;
+    RunUntil(runtime, [&] { return frame >= 180; }, 180, [&] {
+        ++frame;
         const Quaternion now = agent.GetTransform().Rotation();
         worstStep = std::max(worstStep, Math::Angle(last, now));
         last = now;
+        const Vector3 v = Math::Flat(agent.Velocity());
+        if (frame > 130 && Math::Magnitude(v) > 1.0f) {
+            worstLag = std::max(worstLag, Math::Angle(agent.GetTransform().Forward(), v));
+        }
     });
     EXPECT_LE(worstStep, 90.0f * Frame + 0.01f);
-    const Vector3 forward = agent.GetTransform().Forward();
-    EXPECT_LT(forward.z, -0.9f);
+    EXPECT_GT(worstStep, 90.0f * Frame * 0.9f);  // it did turn at full rate
+    EXPECT_LT(worstLag, 5.0f);
 }
 
 TEST_F(NavMeshAgentTest, GameCodeMovingTheTransformMovesTheAgentButNotOffTheMesh) {
