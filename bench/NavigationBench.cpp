@@ -28,7 +28,8 @@ NavMeshBuildSources Room() {
     for (int i = 0; i < ObstacleCount; ++i) {
         const float x = -10.0f + static_cast<float>(i % 4) * 6.5f + (i % 3 == 0 ? 1.0f : 0.0f);
         const float z = -24.0f + static_cast<float>(i / 4) * 11.0f + (i % 2 == 0 ? 1.5f : 0.0f);
-        const Vector3 size(1.0f + static_cast<float>(i % 3) * 0.75f, 1.5f + static_cast<float>(i % 2), 1.0f + static_cast<float>(i % 4) * 0.5f);
+        const Vector3 size(1.0f + static_cast<float>(i % 3) * 0.75f, 1.5f + static_cast<float>(i % 2),
+                           1.0f + static_cast<float>(i % 4) * 0.5f);
         s.AddBox({x, size.y * 0.5f, z}, size, Math::Euler(0.0f, static_cast<float>(i * 23 % 90), 0.0f),
                  NavMeshSourceRole::Obstacle, "Crate");
     }
@@ -50,7 +51,8 @@ void CrowdUpdate(benchmark::State& state, int count) {
     for (int i = 0; i < count; ++i) {
         GameObject& go = runtime.CreateObject("Enemy");
         NavMeshHit hit;
-        const Vector3 wanted(-13.0f + static_cast<float>(i % 14) * 2.0f, 0.0f, -28.0f + static_cast<float>(i / 14) * 3.9f);
+        const Vector3 wanted(-13.0f + static_cast<float>(i % 14) * 2.0f, 0.0f,
+                             -28.0f + static_cast<float>(i / 14) * 3.9f);
         go.GetTransform().SetPosition(world.SamplePosition(wanted, 3.0f, hit) ? hit.position : wanted);
         NavMeshAgent& agent = go.AddComponent<NavMeshAgent>();
         agent.SetSpeed(3.5f);
@@ -109,7 +111,8 @@ void BM_NavMeshInstallRoom(benchmark::State& state) {
     world.SetNavMeshData(data);
     for (int i = 0; i < 50; ++i) {
         GameObject& go = runtime.CreateObject("Enemy");
-        go.GetTransform().SetPosition({-13.0f + static_cast<float>(i % 14) * 2.0f, 0.0f, -28.0f + static_cast<float>(i / 14) * 3.9f});
+        go.GetTransform().SetPosition(
+            {-13.0f + static_cast<float>(i % 14) * 2.0f, 0.0f, -28.0f + static_cast<float>(i / 14) * 3.9f});
         go.AddComponent<NavMeshAgent>();
     }
     for (auto _ : state) benchmark::DoNotOptimize(world.SetNavMeshData(data));

@@ -57,9 +57,7 @@ bool NavMeshAgent::IsOnNavMesh() const { return world != nullptr && world->Agent
 
 Vector3 NavMeshAgent::Velocity() const { return world != nullptr ? world->AgentVelocity(*this) : Vector3(0.0f); }
 
-float NavMeshAgent::RemainingDistance() const {
-    return world != nullptr ? world->AgentRemainingDistance(*this) : 0.0f;
-}
+float NavMeshAgent::RemainingDistance() const { return world != nullptr ? world->AgentRemainingDistance(*this) : 0.0f; }
 
 bool NavMeshAgent::CheckedValue(float value, float minimum, const char* what) const {
     if (std::isfinite(value) && value >= minimum) return true;

@@ -104,7 +104,7 @@ private:
     NavigationWorld* world = nullptr;  // set while in the crowd
     int crowdIndex = -1;               // -1: not placed on the mesh
     Mode mode = Mode::Idle;
-    std::uint32_t targetPoly = 0;      // mesh polygon of `destination`
+    std::uint32_t targetPoly = 0;  // mesh polygon of `destination`
     std::uint64_t seenTransformVersion = 0;
     bool parametersDirty = true;
     bool offMeshLogged = false;

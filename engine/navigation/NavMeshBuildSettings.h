@@ -10,15 +10,15 @@ namespace Engine {
 enum class NavMeshPartition { Monotone, Watershed };
 
 struct NavMeshBuildSettings {
-    float voxelSize = 0.2f;          // horizontal cell size
-    float voxelHeight = 0.1f;        // vertical cell size
-    float agentRadius = 0.5f;        // walkable area keeps this far from walls and holes
-    float agentHeight = 2.0f;        // clearance needed under overhangs
-    float agentMaxClimb = 0.4f;      // step height; obstacles up to this tall are stepped over
-    float agentMaxSlope = 45.0f;     // steeper surfaces are not walkable
-    float minRegionArea = 2.0f;      // islands smaller than this (square units) are dropped
-    float mergeRegionArea = 8.0f;    // smaller regions merge into neighbours when they can
-    float maxEdgeLength = 12.0f;     // long border edges are split
+    float voxelSize = 0.2f;               // horizontal cell size
+    float voxelHeight = 0.1f;             // vertical cell size
+    float agentRadius = 0.5f;             // walkable area keeps this far from walls and holes
+    float agentHeight = 2.0f;             // clearance needed under overhangs
+    float agentMaxClimb = 0.4f;           // step height; obstacles up to this tall are stepped over
+    float agentMaxSlope = 45.0f;          // steeper surfaces are not walkable
+    float minRegionArea = 2.0f;           // islands smaller than this (square units) are dropped
+    float mergeRegionArea = 8.0f;         // smaller regions merge into neighbours when they can
+    float maxEdgeLength = 12.0f;          // long border edges are split
     float maxSimplificationError = 1.3f;  // contour simplification, in voxels
     float detailSampleDistance = 1.2f;    // height detail sampling step (0: none)
     float detailSampleMaxError = 0.1f;    // height detail tolerance

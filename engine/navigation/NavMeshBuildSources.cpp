@@ -14,7 +14,9 @@ namespace {
 constexpr int RoundSegments = 12;
 constexpr int RoundRings = 6;  // latitude steps from pole to pole (even)
 
-bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(Quaternion q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 std::string_view Describe(std::string_view name) { return name.empty() ? std::string_view("(unnamed)") : name; }
 
@@ -22,7 +24,8 @@ float Cross2(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y)
 
 // Monotone chain; appends the hull of `points` to `out` and returns how many it appended.
 int AppendConvexHull(std::vector<Vector2>& points, std::vector<Vector2>& out) {
-    std::sort(points.begin(), points.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(points.begin(), points.end(),
+              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     points.erase(std::unique(points.begin(), points.end()), points.end());
     const size_t start = out.size();
     if (points.size() < 3) {

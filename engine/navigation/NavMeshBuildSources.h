@@ -32,8 +32,7 @@ public:
     };
 
     // A box of full size `size` centred on `center`, turned by `rotation`.
-    bool AddBox(Vector3 center, Vector3 size, Quaternion rotation, NavMeshSourceRole role,
-                std::string_view name = {});
+    bool AddBox(Vector3 center, Vector3 size, Quaternion rotation, NavMeshSourceRole role, std::string_view name = {});
     bool AddSphere(Vector3 center, float radius, NavMeshSourceRole role, std::string_view name = {});
     // A capsule whose axis runs along `rotation * up`; `height` includes both caps.
     bool AddCapsule(Vector3 center, float radius, float height, Quaternion rotation, NavMeshSourceRole role,

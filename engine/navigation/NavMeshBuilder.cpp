@@ -58,8 +58,8 @@ struct Obstacle {
 // Everything a tile build needs, prepared once per build.
 struct Prepared {
     rcConfig base{};
-    std::vector<float> triangles;       // 9 floats per triangle, walkable geometry first
-    std::vector<unsigned char> areas;   // one per triangle
+    std::vector<float> triangles;      // 9 floats per triangle, walkable geometry first
+    std::vector<unsigned char> areas;  // one per triangle
     std::vector<Vector3> triMin, triMax;
     std::vector<Obstacle> obstacles;
     int tilesX = 1, tilesZ = 1;
@@ -108,8 +108,9 @@ std::string Prepare(const NavMeshBuildSources& sources, const NavMeshBuildSettin
     const double cellsZ = std::ceil((static_cast<double>(bmax.z) - bmin.z) / s.voxelSize);
     const double cellsY = std::ceil((static_cast<double>(bmax.y) - bmin.y) / s.voxelHeight);
     if (cellsX * cellsZ > static_cast<double>(NavMeshBuilder::MaxVoxels) || cellsY >= RC_SPAN_MAX_HEIGHT) {
-        return fmt::format("walkable area {:.1f} x {:.1f} x {:.1f} is too large for voxel size {} (more than {} voxels)",
-                           bmax.x - bmin.x, bmax.y - bmin.y, bmax.z - bmin.z, s.voxelSize, NavMeshBuilder::MaxVoxels);
+        return fmt::format(
+            "walkable area {:.1f} x {:.1f} x {:.1f} is too large for voxel size {} (more than {} voxels)",
+            bmax.x - bmin.x, bmax.y - bmin.y, bmax.z - bmin.z, s.voxelSize, NavMeshBuilder::MaxVoxels);
     }
 
     rcConfig& c = out.base;
@@ -158,8 +159,7 @@ std::string Prepare(const NavMeshBuildSources& sources, const NavMeshBuildSettin
                 const Vector3 cc = corners[static_cast<size_t>(t) * 3 + 2];
                 // The underside of the lowest floor only adds solid below everything; skipping
                 // it halves the rasterising of a floor slab.
-                if (isFloor && std::max({a.y, b.y, cc.y}) <= bmin.y + c.ch &&
-                    glm::cross(b - a, cc - a).y < 0.0f) {
+                if (isFloor && std::max({a.y, b.y, cc.y}) <= bmin.y + c.ch && glm::cross(b - a, cc - a).y < 0.0f) {
                     continue;
                 }
                 for (const Vector3& p : {a, b, cc}) out.triangles.insert(out.triangles.end(), {p.x, p.y, p.z});
@@ -242,24 +242,25 @@ std::string BuildTile(const Prepared& prep, const NavMeshBuildSettings& s, int t
     // Obstacle footprints go before erosion, so the agent radius is kept around them too.
     const float climb = static_cast<float>(cfg.walkableClimb) * cfg.ch;
     for (const Obstacle& o : prep.obstacles) {
-        rcMarkConvexPolyArea(&ctx, o.hull.data(), static_cast<int>(o.hull.size() / 3), o.minY - climb,
-                             o.maxY + cfg.ch, RC_NULL_AREA, *chf);
+        rcMarkConvexPolyArea(&ctx, o.hull.data(), static_cast<int>(o.hull.size() / 3), o.minY - climb, o.maxY + cfg.ch,
+                             RC_NULL_AREA, *chf);
     }
     if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
         return "could not erode the walkable area";
     }
-    const bool regions = s.partition == NavMeshPartition::Watershed
-                             ? rcBuildDistanceField(&ctx, *chf) &&
-                                   rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)
-                             : rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+    const bool regions =
+        s.partition == NavMeshPartition::Watershed
+            ? rcBuildDistanceField(&ctx, *chf) &&
+                  rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)
+            : rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
     if (!regions) {
         return "could not build regions";
     }
     if (Cancelled(cancel)) return "cancelled";
 
     std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset,
-                                  RC_CONTOUR_TESS_WALL_EDGES)) {
+    if (!cset ||
+        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset, RC_CONTOUR_TESS_WALL_EDGES)) {
         return "could not trace contours";
     }
     if (cset->nconts == 0) return {};

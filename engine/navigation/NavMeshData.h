@@ -18,11 +18,11 @@ public:
         std::vector<unsigned char> bytes;
     };
 
-    Vector3 origin{0.0f};         // world position of tile (0, 0)'s lower corner
-    float tileSizeX = 0.0f;       // extent of one tile in world units
+    Vector3 origin{0.0f};    // world position of tile (0, 0)'s lower corner
+    float tileSizeX = 0.0f;  // extent of one tile in world units
     float tileSizeZ = 0.0f;
     int maxPolygonsPerTile = 0;
-    Vector3 boundsMin{0.0f};      // of the walkable geometry that was built
+    Vector3 boundsMin{0.0f};  // of the walkable geometry that was built
     Vector3 boundsMax{0.0f};
     std::vector<Tile> tiles;
 

@@ -7,7 +7,7 @@
 namespace Engine {
 
 struct NavMeshHit {
-    Vector3 position{0.0f};  // the point on the mesh
+    Vector3 position{0.0f};                                   // the point on the mesh
     float distance = std::numeric_limits<float>::infinity();  // from the query point
     bool hit = false;
 };

@@ -124,8 +124,9 @@ void NavMeshSurface::StartQueued() {
     NavMeshBuildSources sources;
     CollectSources(sources);
     std::shared_ptr<Queue> q = queue;
-    NavigationWorld::For(GetRuntime()).StartBuild(std::move(sources), settings,
-                                                  [q](NavMeshBuildResult& result) { Finish(q, result); });
+    NavigationWorld::For(GetRuntime()).StartBuild(std::move(sources), settings, [q](NavMeshBuildResult& result) {
+        Finish(q, result);
+    });
 }
 
 void NavMeshSurface::Finish(const std::shared_ptr<Queue>& q, NavMeshBuildResult& result) {

@@ -169,8 +169,8 @@ bool NavigationWorld::SetNavMeshData(std::shared_ptr<const NavMeshData> data, co
             std::memcpy(copy, bytes.data(), bytes.size());
             if (dtStatusFailed(mesh->addTile(copy, static_cast<int>(bytes.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
                 dtFree(copy);
-                Log::ErrorF("[NavigationWorld]: Detour refused tile ({}, {}) of the navigation mesh",
-                            data->tiles[i].x, data->tiles[i].z);
+                Log::ErrorF("[NavigationWorld]: Detour refused tile ({}, {}) of the navigation mesh", data->tiles[i].x,
+                            data->tiles[i].z);
                 ok = false;
             }
         }
@@ -321,7 +321,8 @@ void NavigationWorld::AddAgent(NavMeshAgent& agent) {
         oa.weightToi = crowdSettings.weightTimeOfImpact;
         oa.horizTime = crowdSettings.horizonSeconds;
         oa.gridSize = 33;
-        oa.adaptiveDivs = static_cast<unsigned char>(std::clamp(crowdSettings.adaptiveDivisions, 1, DT_MAX_PATTERN_DIVS));
+        oa.adaptiveDivs =
+            static_cast<unsigned char>(std::clamp(crowdSettings.adaptiveDivisions, 1, DT_MAX_PATTERN_DIVS));
         oa.adaptiveRings = static_cast<unsigned char>(std::clamp(crowdSettings.adaptiveRings, 1, DT_MAX_PATTERN_RINGS));
         oa.adaptiveDepth = static_cast<unsigned char>(std::clamp(crowdSettings.adaptiveDepth, 1, 10));
         crowd->setObstacleAvoidanceParams(0, &oa);
@@ -345,8 +346,8 @@ void NavigationWorld::AddAgent(NavMeshAgent& agent) {
     if (!Math::IsFinite(at) || m.Nearest(at, crowdSettings.searchExtents, onMesh) == 0) {
         return;  // off the mesh until moved onto it or a new mesh arrives
     }
-    const dtCrowdAgentParams p = ParamsFor(agent, crowdSettings, agent.radius, agent.height, agent.speed,
-                                           agent.acceleration);
+    const dtCrowdAgentParams p =
+        ParamsFor(agent, crowdSettings, agent.radius, agent.height, agent.speed, agent.acceleration);
     agent.crowdIndex = m.crowd->addAgent(Ptr(onMesh), &p);
     agent.parametersDirty = false;
     if (agent.crowdIndex < 0) return;
@@ -392,7 +393,8 @@ bool NavigationWorld::AgentSetDestination(NavMeshAgent& agent, Vector3 target) {
         }
         return false;
     }
-    if (agent.hasDestination && Math::SqrDistance(target, agent.destination) < SameTargetDistance * SameTargetDistance) {
+    if (agent.hasDestination &&
+        Math::SqrDistance(target, agent.destination) < SameTargetDistance * SameTargetDistance) {
         return true;
     }
     const Vector3 pos = ToVec(ag->npos);
@@ -410,7 +412,8 @@ bool NavigationWorld::AgentSetDestination(NavMeshAgent& agent, Vector3 target) {
         ag->corridor.moveTargetPosition(Ptr(target), m.query.get(), &m.filter)) {
         const Vector3 slid = ToVec(ag->corridor.getTarget());
         // Slid all the way: the target is on the mesh and reachable along this path.
-        if (Math::SqrDistance(Math::Flat(slid), Math::Flat(target)) < 0.01f && std::fabs(slid.y - target.y) < crowdSettings.searchExtents.y) {
+        if (Math::SqrDistance(Math::Flat(slid), Math::Flat(target)) < 0.01f &&
+            std::fabs(slid.y - target.y) < crowdSettings.searchExtents.y) {
             ag->targetRef = ag->corridor.getLastPoly();
             dtVcopy(ag->targetPos, ag->corridor.getTarget());
             agent.destination = target;
@@ -500,8 +503,8 @@ bool NavigationWorld::AgentPathPending(const NavMeshAgent& agent) const {
 float NavigationWorld::AgentRemainingDistance(const NavMeshAgent& agent) const {
     if (!agent.hasDestination) return 0.0f;
     const dtCrowdAgent* ag = impl->Agent(agent);
-    const Vector3 from = ag != nullptr ? ToVec(ag->npos)
-                                       : agent.GetTransform().Position() - Vector3(0.0f, agent.baseOffset, 0.0f);
+    const Vector3 from =
+        ag != nullptr ? ToVec(ag->npos) : agent.GetTransform().Position() - Vector3(0.0f, agent.baseOffset, 0.0f);
     if (ag == nullptr || agent.mode != NavMeshAgent::Mode::Moving || Pending(*ag) ||
         ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
         return Math::Distance(from, agent.destination);
@@ -605,7 +608,8 @@ void NavigationWorld::Step(float dt) {
         Transform& t = a.GetTransform();
         const Vector3 pos = ToVec(ag->npos) + Vector3(0.0f, a.baseOffset, 0.0f);
         const Vector3 flatVelocity(ag->vel[0], 0.0f, ag->vel[2]);
-        const bool turn = a.updateRotation && dt > 0.0f && Math::SqrMagnitude(flatVelocity) > TurnMinimumSpeed * TurnMinimumSpeed;
+        const bool turn =
+            a.updateRotation && dt > 0.0f && Math::SqrMagnitude(flatVelocity) > TurnMinimumSpeed * TurnMinimumSpeed;
         const bool move = Math::SqrDistance(pos, t.Position()) > 1e-10f;
         if (turn) {
             const Quaternion to = Math::LookRotation(flatVelocity);

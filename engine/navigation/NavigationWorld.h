@@ -39,8 +39,8 @@ struct CrowdSettings {
     int adaptiveDivisions = 5;
     int adaptiveRings = 2;
     int adaptiveDepth = 2;
-    bool avoidObstacles = true;         // false: no velocity sampling, agents only push apart
-    float collisionRangeRadii = 3.0f;   // neighbours and walls considered, in agent radii
+    bool avoidObstacles = true;        // false: no velocity sampling, agents only push apart
+    float collisionRangeRadii = 3.0f;  // neighbours and walls considered, in agent radii
     float pathOptimizationRadii = 30.0f;
     float separationWeight = 2.0f;
     // Destinations, warps and placement snap to the mesh within this box (half size).

@@ -59,12 +59,14 @@ TEST_P(NavMeshAgentWallRoom, WalksAroundTheWallThroughTheGapAndNeverThroughIt) {
     ASSERT_TRUE(agent.SetDestination(target));
     float maxX = -100.0f;
     bool crossedWall = false;
-    const bool arrived = RunUntil(runtime, [&] { return Arrived(agent, target); }, 60 * 20, [&] {
-        const Vector3 p = PositionOf(agent);
-        maxX = std::max(maxX, p.x);
-        // The wall covers x -10..6, z -0.5..0.5; the agent's centre may never be inside it.
-        if (p.x < 6.0f && std::fabs(p.z) < 0.5f) crossedWall = true;
-    });
+    const bool arrived = RunUntil(
+        runtime, [&] { return Arrived(agent, target); }, 60 * 20,
+        [&] {
+            const Vector3 p = PositionOf(agent);
+            maxX = std::max(maxX, p.x);
+            // The wall covers x -10..6, z -0.5..0.5; the agent's centre may never be inside it.
+            if (p.x < 6.0f && std::fabs(p.z) < 0.5f) crossedWall = true;
+        });
     EXPECT_TRUE(arrived) << "ended at " << PositionOf(agent).x << ", " << PositionOf(agent).z;
     EXPECT_FALSE(crossedWall);
     EXPECT_GT(maxX, 6.0f);  // went through the gap
@@ -136,7 +138,8 @@ TEST_F(NavMeshAgentTest, TheSameDestinationAgainKeepsThePathAndANewOnePlansAnew)
     EXPECT_TRUE(agent.SetDestination({0.0f, 0.0f, 8.0f}));  // somewhere else
     EXPECT_TRUE(agent.PathPending());
     const Vector3 target(0.0f, 0.0f, 8.0f);
-    EXPECT_TRUE(RunUntil(runtime, [&] { return Arrived(agent, target); }, 600));
+    EXPECT_TRUE(RunUntil(
+        runtime, [&] { return Arrived(agent, target); }, 600));
 }
 
 TEST_F(NavMeshAgentTest, StoppedAgentsHaltAtOnceKeepTheirDestinationAndResume) {
@@ -158,7 +161,12 @@ TEST_F(NavMeshAgentTest, StoppedAgentsHaltAtOnceKeepTheirDestinationAndResume) {
     runtime.RunFrames(10);
     EXPECT_LT(Math::Distance(PositionOf(agent), stoppedAt), 0.01f);
     agent.SetStopped(false);
-    EXPECT_TRUE(RunUntil(runtime, [&] { return Arrived(agent, {8.0f, 0.0f, 1.0f}); }, 600));
+    EXPECT_TRUE(RunUntil(
+        runtime,
+        [&] {
+            return Arrived(agent, {8.0f, 0.0f, 1.0f});
+        },
+        600));
 }
 
 TEST_F(NavMeshAgentTest, SpeedAndStoppingDistanceShapeTheWalk) {
@@ -169,7 +177,9 @@ TEST_F(NavMeshAgentTest, SpeedAndStoppingDistanceShapeTheWalk) {
     const Vector3 target(8.0f, 0.0f, 0.0f);
     ASSERT_TRUE(agent.SetDestination(target));
     float fastest = 0.0f;
-    RunUntil(runtime, [] { return false; }, 60 * 12, [&] { fastest = std::max(fastest, Math::Magnitude(agent.Velocity())); });
+    RunUntil(
+        runtime, [] { return false; }, 60 * 12,
+        [&] { fastest = std::max(fastest, Math::Magnitude(agent.Velocity())); });
     const float d = Math::Distance(Math::Flat(PositionOf(agent)), target);
     EXPECT_GT(d, 3.0f - 0.6f);  // braked into its stopping distance, without running on
     EXPECT_LE(d, 3.0f + 0.3f);
@@ -213,7 +223,8 @@ TEST_F(NavMeshAgentTest, DisabledAgentsKeepTheirTransformAndPickUpAgainWhenEnabl
     agent.GetTransform().SetPosition({-3.0f, 0.0f, 3.0f});  // moved while disabled
     agent.SetEnabled(true);
     EXPECT_TRUE(agent.IsOnNavMesh());
-    EXPECT_TRUE(RunUntil(runtime, [&] { return Arrived(agent, target); }, 600));
+    EXPECT_TRUE(RunUntil(
+        runtime, [&] { return Arrived(agent, target); }, 600));
 }
 
 TEST_F(NavMeshAgentTest, ZeroTimeScaleFreezesAgents) {
@@ -239,16 +250,18 @@ TEST_F(NavMeshAgentTest, TurnsTowardItsVelocityNoFasterThanItsAngularSpeed) {
     float worstStep = 0.0f;
     float worstLag = 0.0f;  // between facing and heading once the turn had time to finish
     int frame = 0;
-    RunUntil(runtime, [&] { return frame >= 180; }, 180, [&] {
-        ++frame;
-        const Quaternion now = agent.GetTransform().Rotation();
-        worstStep = std::max(worstStep, Math::Angle(last, now));
-        last = now;
-        const Vector3 v = Math::Flat(agent.Velocity());
-        if (frame > 130 && Math::Magnitude(v) > 1.0f) {
-            worstLag = std::max(worstLag, Math::Angle(agent.GetTransform().Forward(), v));
-        }
-    });
+    RunUntil(
+        runtime, [&] { return frame >= 180; }, 180,
+        [&] {
+            ++frame;
+            const Quaternion now = agent.GetTransform().Rotation();
+            worstStep = std::max(worstStep, Math::Angle(last, now));
+            last = now;
+            const Vector3 v = Math::Flat(agent.Velocity());
+            if (frame > 130 && Math::Magnitude(v) > 1.0f) {
+                worstLag = std::max(worstLag, Math::Angle(agent.GetTransform().Forward(), v));
+            }
+        });
     EXPECT_LE(worstStep, 90.0f * Frame + 0.01f);
     EXPECT_GT(worstStep, 90.0f * Frame * 0.9f);  // it did turn at full rate
     EXPECT_LT(worstLag, 5.0f);
@@ -289,8 +302,8 @@ TEST_F(NavMeshAgentTest, AgentsWaitForAMeshAndCarryTheirDestinationsOntoANewOne)
     EXPECT_TRUE(agent.IsOnNavMesh());
     EXPECT_TRUE(agent.HasPath());
     float maxX = -100.0f;
-    EXPECT_TRUE(RunUntil(runtime, [&] { return Arrived(agent, target); }, 60 * 8,
-                         [&] { maxX = std::max(maxX, PositionOf(agent).x); }));
+    EXPECT_TRUE(RunUntil(
+        runtime, [&] { return Arrived(agent, target); }, 60 * 8, [&] { maxX = std::max(maxX, PositionOf(agent).x); }));
     EXPECT_LT(maxX, 0.0f);
 }
 
@@ -319,8 +332,9 @@ TEST_F(NavMeshAgentTest, ChangingSizeAndSpeedMidWalkKeepsItWalking) {
     agent.SetAcceleration(20.0f);
     EXPECT_TRUE(agent.IsOnNavMesh());
     float fastest = 0.0f;
-    EXPECT_TRUE(RunUntil(runtime, [&] { return Arrived(agent, target, 0.5f); }, 600,
-                         [&] { fastest = std::max(fastest, Math::Magnitude(agent.Velocity())); }));
+    EXPECT_TRUE(RunUntil(
+        runtime, [&] { return Arrived(agent, target, 0.5f); }, 600,
+        [&] { fastest = std::max(fastest, Math::Magnitude(agent.Velocity())); }));
     EXPECT_GT(fastest, 4.0f);
 }
 
@@ -331,8 +345,12 @@ TEST_F(NavMeshAgentTest, TwoAgentsMeetingHeadOnPassEachOther) {
     ASSERT_TRUE(a.SetDestination({6.0f, 0.0f, 0.0f}));
     ASSERT_TRUE(b.SetDestination({-6.0f, 0.0f, 0.0f}));
     float closest = 100.0f;
-    EXPECT_TRUE(RunUntil(runtime, [&] { return Arrived(a, {6, 0, 0}) && Arrived(b, {-6, 0, 0}); }, 60 * 10,
-                         [&] { closest = std::min(closest, Math::Distance(PositionOf(a), PositionOf(b))); }));
+    EXPECT_TRUE(RunUntil(
+        runtime,
+        [&] {
+            return Arrived(a, {6, 0, 0}) && Arrived(b, {-6, 0, 0});
+        },
+        60 * 10, [&] { closest = std::min(closest, Math::Distance(PositionOf(a), PositionOf(b))); }));
     EXPECT_GT(closest, 0.8f);  // radii sum 1.0; a little squeeze is fine, walking through is not
 }
 
@@ -341,7 +359,8 @@ TEST(NavMeshAgentCrowd, MoreAgentsThanTheCrowdFirstHoldsAreAllPlaced) {
     NavTest::Install(runtime, [](NavMeshBuildSources& s) { NavTest::AddFloor(s, 30.0f, 30.0f); });
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 100; ++i) {
-        agents.push_back(&MakeAgent({-12.0f + static_cast<float>(i % 10) * 2.5f, 0.0f, -12.0f + static_cast<float>(i / 10) * 2.5f}));
+        agents.push_back(
+            &MakeAgent({-12.0f + static_cast<float>(i % 10) * 2.5f, 0.0f, -12.0f + static_cast<float>(i / 10) * 2.5f}));
     }
     runtime.Frame(Frame);
     for (NavMeshAgent* a : agents) {
@@ -357,11 +376,13 @@ TEST(NavMeshAgentCrowd, AGroupSqueezesThroughAGapWithoutJamming) {
     NavTest::Install(runtime, NavTest::AddWallRoom);
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 16; ++i) {
-        agents.push_back(&MakeAgent({-6.0f + static_cast<float>(i % 4) * 1.5f, 0.0f, -8.0f + static_cast<float>(i / 4) * 1.5f}));
+        agents.push_back(
+            &MakeAgent({-6.0f + static_cast<float>(i % 4) * 1.5f, 0.0f, -8.0f + static_cast<float>(i / 4) * 1.5f}));
     }
     runtime.Frame(Frame);
     for (size_t i = 0; i < agents.size(); ++i) {
-        ASSERT_TRUE(agents[i]->SetDestination({-6.0f + static_cast<float>(i % 4) * 1.5f, 0.0f, 4.0f + static_cast<float>(i / 4) * 1.5f}));
+        ASSERT_TRUE(agents[i]->SetDestination(
+            {-6.0f + static_cast<float>(i % 4) * 1.5f, 0.0f, 4.0f + static_cast<float>(i / 4) * 1.5f}));
     }
     auto through = [&] {
         for (NavMeshAgent* a : agents) {

@@ -37,16 +37,46 @@ TEST(NavMeshBuilder, DegenerateShapesAreRefusedWithALoggedErrorAndLeaveTheSource
         std::function<bool(NavMeshBuildSources&)> add;
     };
     const Case cases[] = {
-        {"box at NaN", [&](auto& s) { return s.AddBox({NaN, 0, 0}, {1, 1, 1}, id, walk); }},
-        {"box of zero size", [&](auto& s) { return s.AddBox({0, 0, 0}, {1, 0, 1}, id, walk); }},
-        {"box of negative size", [&](auto& s) { return s.AddBox({0, 0, 0}, {-1, 1, 1}, id, walk); }},
-        {"box with NaN rotation", [&](auto& s) { return s.AddBox({0, 0, 0}, {1, 1, 1}, Quaternion(NaN, 0, 0, 0), walk); }},
-        {"sphere of zero radius", [&](auto& s) { return s.AddSphere({0, 0, 0}, 0.0f, walk); }},
-        {"sphere of NaN radius", [&](auto& s) { return s.AddSphere({0, 0, 0}, NaN, walk); }},
-        {"capsule of negative height", [&](auto& s) { return s.AddCapsule({0, 0, 0}, 0.5f, -1.0f, id, walk); }},
-        {"triangles not in threes", [&](auto& s) { return s.AddTriangles({{0, 0, 0}, {0, 0, 1}}, walk); }},
-        {"only sliver triangles", [&](auto& s) { return s.AddTriangles({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, walk); }},
-        {"triangle with NaN", [&](auto& s) { return s.AddTriangles({{0, 0, 0}, {0, 0, 1}, {NaN, 0, 0}}, walk); }},
+        {"box at NaN",
+         [&](auto& s) {
+             return s.AddBox({NaN, 0, 0}, {1, 1, 1}, id, walk);
+         }},
+        {"box of zero size",
+         [&](auto& s) {
+             return s.AddBox({0, 0, 0}, {1, 0, 1}, id, walk);
+         }},
+        {"box of negative size",
+         [&](auto& s) {
+             return s.AddBox({0, 0, 0}, {-1, 1, 1}, id, walk);
+         }},
+        {"box with NaN rotation",
+         [&](auto& s) {
+             return s.AddBox({0, 0, 0}, {1, 1, 1}, Quaternion(NaN, 0, 0, 0), walk);
+         }},
+        {"sphere of zero radius",
+         [&](auto& s) {
+             return s.AddSphere({0, 0, 0}, 0.0f, walk);
+         }},
+        {"sphere of NaN radius",
+         [&](auto& s) {
+             return s.AddSphere({0, 0, 0}, NaN, walk);
+         }},
+        {"capsule of negative height",
+         [&](auto& s) {
+             return s.AddCapsule({0, 0, 0}, 0.5f, -1.0f, id, walk);
+         }},
+        {"triangles not in threes",
+         [&](auto& s) {
+             return s.AddTriangles({{0, 0, 0}, {0, 0, 1}}, walk);
+         }},
+        {"only sliver triangles",
+         [&](auto& s) {
+             return s.AddTriangles({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, walk);
+         }},
+        {"triangle with NaN",
+         [&](auto& s) {
+             return s.AddTriangles({{0, 0, 0}, {0, 0, 1}, {NaN, 0, 0}}, walk);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,16 +101,38 @@ TEST(NavMeshBuilder, BuildsThatCannotWorkFailWithAReasonInsteadOfHangingOrCrashi
     const Case cases[] = {
         {"no geometry", [](auto&, auto&) {}, "no walkable geometry"},
         {"only tall obstacles",
-         [](auto& s, auto&) { NavTest::AddBlock(s, {0, 0, 0}, {4, 3, 4}); }, "no walkable geometry"},
+         [](auto& s, auto&) {
+             NavTest::AddBlock(s, {0, 0, 0}, {4, 3, 4});
+         },
+         "no walkable geometry"},
         {"floor far larger than any level",
-         [](auto& s, auto&) { s.AddBox({0, 0, 0}, {1e7f, 1, 1e7f}, Math::Identity(), NavMeshSourceRole::Walkable); },
+         [](auto& s, auto&) {
+             s.AddBox({0, 0, 0}, {1e7f, 1, 1e7f}, Math::Identity(), NavMeshSourceRole::Walkable);
+         },
          "too large"},
         {"floor narrower than the agent",
-         [](auto& s, auto&) { s.AddBox({0, -0.5f, 0}, {0.6f, 1, 0.6f}, Math::Identity(), NavMeshSourceRole::Walkable); },
+         [](auto& s, auto&) {
+             s.AddBox({0, -0.5f, 0}, {0.6f, 1, 0.6f}, Math::Identity(), NavMeshSourceRole::Walkable);
+         },
          "no walkable area"},
-        {"zero voxel size", [](auto& s, auto& st) { NavTest::AddFloor(s, 4, 4); st.voxelSize = 0.0f; }, "voxel size"},
-        {"NaN agent radius", [](auto& s, auto& st) { NavTest::AddFloor(s, 4, 4); st.agentRadius = NaN; }, "agent"},
-        {"tiny tiles", [](auto& s, auto& st) { NavTest::AddFloor(s, 4, 4); st.tileSizeVoxels = 3; }, "tile size"},
+        {"zero voxel size",
+         [](auto& s, auto& st) {
+             NavTest::AddFloor(s, 4, 4);
+             st.voxelSize = 0.0f;
+         },
+         "voxel size"},
+        {"NaN agent radius",
+         [](auto& s, auto& st) {
+             NavTest::AddFloor(s, 4, 4);
+             st.agentRadius = NaN;
+         },
+         "agent"},
+        {"tiny tiles",
+         [](auto& s, auto& st) {
+             NavTest::AddFloor(s, 4, 4);
+             st.tileSizeVoxels = 3;
+         },
+         "tile size"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -58,7 +58,9 @@ TEST(NavMeshSurface, CollectsSolidCollidersOfItsLayersBelowItsObject) {
     Runtime runtime;
     Level level;
     level.Block({3.0f, 0.0f, 3.0f}, {1.0f, 2.0f, 1.0f});
-    Box(&level.root.GetTransform(), "Trigger", Obstacle, {0, 1, 0}, {1, 1, 1}).GetComponent<BoxCollider>()->SetTrigger(true);
+    Box(&level.root.GetTransform(), "Trigger", Obstacle, {0, 1, 0}, {1, 1, 1})
+        .GetComponent<BoxCollider>()
+        ->SetTrigger(true);
     Box(&level.root.GetTransform(), "Player", 6, {0, 1, 0}, {1, 1, 1});
     Box(&level.root.GetTransform(), "Off", Obstacle, {0, 1, 0}, {1, 1, 1}).SetActive(false);
     Box(nullptr, "Elsewhere", Ground, {50, 0, 0}, {5, 1, 5});

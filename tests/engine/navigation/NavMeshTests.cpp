@@ -24,14 +24,15 @@ TEST(NavMeshSamplePosition, FindsTheNearestMeshPointWithinTheSearchDistance) {
     // The walkable area ends the agent radius (0.5, rounded up to voxels, plus the ledge voxel)
     // inside the 10 x 10 floor.
     const Case cases[] = {
-        {{1.0f, 1.0f, 2.0f}, 2.0f, true, {1.0f, 0.0f, 2.0f}},     // straight down
-        {{1.0f, 1.0f, 2.0f}, 0.5f, false, {}},                    // floor out of reach
-        {{7.0f, 0.0f, 0.0f}, 3.0f, true, {4.3f, 0.0f, 0.0f}},     // beside the room: nearest edge
+        {{1.0f, 1.0f, 2.0f}, 2.0f, true, {1.0f, 0.0f, 2.0f}},  // straight down
+        {{1.0f, 1.0f, 2.0f}, 0.5f, false, {}},                 // floor out of reach
+        {{7.0f, 0.0f, 0.0f}, 3.0f, true, {4.3f, 0.0f, 0.0f}},  // beside the room: nearest edge
         {{7.0f, 0.0f, 0.0f}, 2.0f, false, {}},
-        {{0.0f, 0.05f, 0.0f}, 0.2f, true, {0.0f, 0.0f, 0.0f}},    // on the mesh
+        {{0.0f, 0.05f, 0.0f}, 0.2f, true, {0.0f, 0.0f, 0.0f}},  // on the mesh
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << "," << c.point.z << " within " << c.maxDistance);
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << "," << c.point.z << " within "
+                                        << c.maxDistance);
         NavMeshHit hit;
         EXPECT_EQ(NavMesh::SamplePosition(c.point, c.maxDistance, hit), c.found);
         EXPECT_EQ(hit.hit, c.found);

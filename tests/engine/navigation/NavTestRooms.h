@@ -26,7 +26,8 @@ inline void AddWallRoom(NavMeshBuildSources& s) {
     AddBlock(s, {-2.0f, 0.0f, 0.0f}, {16.0f, 2.5f, 1.0f});
 }
 
-inline std::shared_ptr<const NavMeshData> Build(const NavMeshBuildSources& s, const NavMeshBuildSettings& settings = {}) {
+inline std::shared_ptr<const NavMeshData> Build(const NavMeshBuildSources& s,
+                                                const NavMeshBuildSettings& settings = {}) {
     NavMeshBuildResult r = NavMeshBuilder::Build(s, settings);
     EXPECT_NE(r.data, nullptr) << r.error;
     return r.data;
