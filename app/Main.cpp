@@ -9,8 +9,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformEvents.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 #include "game/analytics/GameTracker.h"
 #include "game/core/GameContent.h"
 
@@ -100,6 +103,16 @@ int main(int argc, char** argv) {
         [&uiEvents](const Engine::PointerEvent& e) { uiEvents.ProcessPointer(e); });
 
     Engine::Application app(runtime, appOptions);
+    // The interface is laid out for the window's size and drawn over the 3D view each frame.
+    Engine::UiSystem& ui = Engine::UiSystem::Of(runtime);
+    ui.SetTextMeasurer(&app.Measurer());
+    Engine::RenderWorld& renderWorld = Engine::RenderWorld::Of(runtime);
+    Engine::UiDrawList uiDrawList;
+    renderWorld.SetScreenUiSource([&ui, &renderWorld, &uiDrawList]() -> const Engine::UiDrawList* {
+        ui.SetScreenSize(renderWorld.ViewportSize());
+        ui.BuildDrawList(uiDrawList);
+        return &uiDrawList;
+    });
     const Engine::RunResult result = app.Run();
     if (result == Engine::RunResult::NoDisplay) {
         std::fprintf(stderr, "strandfire: no display found; run with --headless\n");
