@@ -3,6 +3,8 @@
 #include "engine/audio/SoundRecipeParser.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerTable.h"
+#include "game/core/ComponentTypes.h"
+#include "game/level/LevelContent.h"
 
 #include <filesystem>
 
@@ -40,6 +42,7 @@ void CheckLayers(Engine::ContentLibrary& content, GameContentReport& report) {
 }
 
 void CheckTemplates(Engine::ContentLibrary& content, GameContentReport& report) {
+    RegisterEngineComponentTypes(content.Components());
     if (!std::filesystem::is_directory(content.PathOf("Templates"))) return;
     report.checked.push_back("Templates/");
     for (const Engine::ContentError& e : content.LoadTemplates("Templates")) report.errors.push_back(e.Message());
@@ -50,6 +53,17 @@ void CheckSounds(Engine::ContentLibrary& content, GameContentReport& report) {
     report.checked.push_back(relative);
     const Engine::SoundBookParse parsed = Engine::SoundRecipeParser::ParseFile(content.PathOf(relative).string());
     for (const std::string& e : parsed.errors) report.errors.push_back(e);
+}
+
+void CheckLevels(Engine::ContentLibrary& content, GameContentReport& report) {
+    LevelSystem::LevelContentLoad load = LevelSystem::LoadLevelContent(content);
+    report.checked.insert(report.checked.end(), load.checked.begin(), load.checked.end());
+    for (const Engine::ContentError& e : load.errors) report.errors.push_back(e.Message());
+    if (!load.settings) return;
+    for (const Engine::ContentError& e : LevelSystem::CheckLevelContent(*load.settings, &content.Templates())) {
+        report.errors.push_back(e.Message());
+    }
+    report.settings = std::move(load.settings);
 }
 
 }  // namespace
@@ -63,6 +77,7 @@ GameContentReport LoadGameContent(Engine::ContentLibrary& content) {
     CheckLayers(content, report);
     CheckTemplates(content, report);
     CheckSounds(content, report);
+    CheckLevels(content, report);
     return report;
 }
 

@@ -2,7 +2,9 @@
 // Everything the game reads from data/, loaded and checked before anything starts: a run never
 // begins on half-valid content. The executable and the content checker both call this.
 #include "engine/content/ContentLibrary.h"
+#include "game/level/GameSettings.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,15 @@ namespace Kelvarin {
 struct GameContentReport {
     std::vector<std::string> errors;  // one line each: file, JSON path, what was expected
     std::vector<std::string> checked; // the files and folders that were read
+    // The game settings with the levels database loaded and initialised; null when the settings
+    // file could not be read. Only to be used when Ok().
+    std::unique_ptr<LevelSystem::GameSettings> settings;
     [[nodiscard]] bool Ok() const { return errors.empty(); }
 };
 
-// Loads the layer table (made active), the object templates (validated) and the sound recipes.
+// Loads the layer table (made active), registers the engine's component types, loads the object
+// templates (validated), the sound recipes, the game settings and the levels database, and checks
+// the level content's rules (LevelContent.h).
 [[nodiscard]] GameContentReport LoadGameContent(Engine::ContentLibrary& content);
 
 }  // namespace Kelvarin

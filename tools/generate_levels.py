@@ -1,0 +1,414 @@
+#!/usr/bin/env python3
+"""Writes the level content: data/Levels/*.json (the levels database and its worlds) and
+data/Templates/Scenery.json (the scenery items the rooms place by hash).
+
+Deterministic: the same script always writes the same files, so the output is committed next to
+it. Designers may still edit the JSON by hand; content_check validates it either way. Run from
+anywhere:  python3 tools/generate_levels.py [DATA_DIR]
+
+Rooms are corridors along +z for a phone held upright: 14 wide (x -7..7), 25 to 45 long, the
+character starting near z = 2 and the exit gate standing near the far end. Every room is built
+at the origin (only one room exists at a time).
+"""
+import json
+import math
+import os
+import random
+import re
+import sys
+
+HALF_WIDTH = 7.0
+SPAWN_Z = 2.0
+EXIT_MARGIN = 2.5
+CLEAR_START = 6.0  # no obstacle this close to the spawn point or the exit
+CLEAR_EXIT = 5.0
+
+REGULAR = ["Pistol", "BatMelee", "Demo", "Sniper", "Rifle", "Cowboy", "Grenader", "Shotguner"]
+
+# Scenery item hashes, the same in every world (each world maps them to its own look).
+H_FLOOR, H_SIDE_WALL, H_END_WALL = 1, 2, 3
+H_BOX, H_CRATE, H_PILLAR, H_LOW_WALL, H_BLOCK = 10, 11, 12, 13, 14
+H_GRASS, H_ROCK, H_LAMP, H_STRIPE = 20, 21, 22, 23
+
+PALETTES = {
+    "W1": {"floor": "#C9CFB4", "stripe": "#B5BC9C", "wall": "#6B7A5A", "box": "#8C6E4A", "crate": "#A9855A",
+           "pillar": "#9AA39B", "low": "#7E8C6A", "block": "#5F6B4F", "grass": "#6FA35A", "rock": "#8E928A",
+           "lamp": "#F2D479"},
+    "W2": {"floor": "#D9C7A6", "stripe": "#C8B28C", "wall": "#8A6A4E", "box": "#7B5C45", "crate": "#B0875E",
+           "pillar": "#C2A27F", "low": "#9A7656", "block": "#6E5140", "grass": "#B3A45A", "rock": "#A08A72",
+           "lamp": "#F28F5A"},
+    "WJ": {"floor": "#B8BCC8", "stripe": "#A4A9B8", "wall": "#4C566A", "box": "#5E6B82", "crate": "#7A86A0",
+           "pillar": "#8F99AE", "low": "#66728A", "block": "#434C5E", "grass": "#7DA0B5", "rock": "#7F8696",
+           "lamp": "#88C0D0"},
+}
+
+
+def r2(v):
+    return round(v, 2)
+
+
+def vec(x, y, z):
+    return [r2(x), r2(y), r2(z)]
+
+
+# --- scenery templates -------------------------------------------------------------------------
+
+def solid(name, layer, mesh, color, height, collider=True):
+    """A unit-footprint object standing on the floor; the slot's scale sizes it."""
+    node = {"name": name, "layer": layer, "children": [
+        {"name": "Mesh", "position": [0, 0.5, 0], "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}]}
+    ]}
+    if collider:
+        node["components"] = [{"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1, 1, 1]}]
+    return node
+
+
+def scenery_templates():
+    templates = []
+    for key, p in PALETTES.items():
+        templates += [
+            {"name": f"Floor_{key}", "layer": "Ground",
+             "_note": "A slab whose top is at y = 0; the slot scales it to the room.",
+             "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [1, 1, 1]}],
+             "children": [{"name": "Mesh", "position": [0, -0.5, 0],
+                           "components": [{"type": "MeshRenderer", "mesh": "box", "color": p["floor"]}]}]},
+            solid(f"Wall_{key}", "Obstacle", "box", p["wall"], 1),
+            solid(f"ObstacleBox_{key}", "Obstacle", "box", p["box"], 1),
+            solid(f"Crate_{key}", "Obstacle", "box", p["crate"], 1),
+            solid(f"Pillar_{key}", "Obstacle", "cylinder", p["pillar"], 1),
+            solid(f"LowWall_{key}", "Obstacle", "box", p["low"], 1),
+            solid(f"Block_{key}", "Obstacle", "box", p["block"], 1),
+            solid(f"Grass_{key}", "Default", "cone", p["grass"], 1, collider=False),
+            solid(f"Rock_{key}", "Default", "sphere", p["rock"], 1, collider=False),
+            {"name": f"Lamp_{key}", "children": [
+                {"name": "Post", "position": [0, 0.9, 0], "scale": [0.15, 1.8, 0.15],
+                 "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": p["wall"]}]},
+                {"name": "Light", "position": [0, 1.95, 0], "scale": [0.4, 0.4, 0.4],
+                 "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": p["lamp"], "emission": "#403010"}]}]},
+            {"name": f"Stripe_{key}", "position": [0, 0.01, 0],
+             "components": [{"type": "MeshRenderer", "mesh": "plane", "color": p["stripe"]}]},
+        ]
+    return templates
+
+
+def world_items(key):
+    def item(h, name, kind):
+        return {"template": f"{name}_{key}", "hash": h, "type": kind}
+    return [
+        item(H_FLOOR, "Floor", "Environment"),
+        item(H_SIDE_WALL, "Wall", "Obstacle"),
+        item(H_END_WALL, "Block", "Obstacle"),
+        item(H_BOX, "ObstacleBox", "Obstacle"),
+        item(H_CRATE, "Crate", "Obstacle"),
+        item(H_PILLAR, "Pillar", "Obstacle"),
+        item(H_LOW_WALL, "LowWall", "Obstacle"),
+        item(H_BLOCK, "Block", "Obstacle"),
+        item(H_GRASS, "Grass", "Environment"),
+        item(H_ROCK, "Rock", "Environment"),
+        item(H_LAMP, "Lamp", "Environment"),
+        item(H_STRIPE, "Stripe", "Environment"),
+    ]
+
+
+# --- rooms -------------------------------------------------------------------------------------
+
+class Room:
+    def __init__(self, rng, length):
+        self.rng = rng
+        self.length = length
+        self.items = []
+        self.blocked = []  # (x0, z0, x1, z1) footprints of obstacles
+        self.enemies = []
+        self.chests = None
+
+    def item(self, h, x, z, sx, sy, sz, yaw=0.0, y=0.0):
+        slot = {"Hash": h, "Position": vec(x, y, z)}
+        if yaw:
+            slot["Rotation"] = [0, r2(yaw), 0]
+        slot["Scale"] = vec(sx, sy, sz)
+        self.items.append(slot)
+
+    def obstacle(self, h, x, z, sx, sy, sz):
+        """An axis-aligned obstacle; refused when it would close the corridor or crowd the ends."""
+        x0, x1, z0, z1 = x - sx / 2, x + sx / 2, z - sz / 2, z + sz / 2
+        if z0 < SPAWN_Z + CLEAR_START - 2 or z1 > self.length - CLEAR_EXIT:
+            return False
+        if x0 < -HALF_WIDTH or x1 > HALF_WIDTH:
+            return False
+        for (bx0, bz0, bx1, bz1) in self.blocked:
+            if x0 < bx1 + 1.2 and x1 > bx0 - 1.2 and z0 < bz1 + 1.2 and z1 > bz0 - 1.2:
+                return False
+        self.blocked.append((x0, z0, x1, z1))
+        self.item(h, x, z, sx, sy, sz)
+        return True
+
+    def free(self, x, z, margin):
+        if abs(x) > HALF_WIDTH - margin or z < margin or z > self.length - margin:
+            return False
+        for (bx0, bz0, bx1, bz1) in self.blocked:
+            if bx0 - margin < x < bx1 + margin and bz0 - margin < z < bz1 + margin:
+                return False
+        return True
+
+    def free_spot(self, z_lo, z_hi, margin=1.0, taken=()):
+        for _ in range(200):
+            x = self.rng.uniform(-HALF_WIDTH + 1.2, HALF_WIDTH - 1.2)
+            z = self.rng.uniform(z_lo, z_hi)
+            if self.free(x, z, margin) and all(math.hypot(x - tx, z - tz) > 2.0 for tx, tz in taken):
+                return x, z
+        raise RuntimeError("no free spot in room")
+
+    def shell(self):
+        L = self.length
+        self.item(H_FLOOR, 0, L / 2, 2 * HALF_WIDTH + 2, 1, L + 4)
+        self.item(H_SIDE_WALL, -HALF_WIDTH - 0.5, L / 2, 1, 2.5, L + 4)
+        self.item(H_SIDE_WALL, HALF_WIDTH + 0.5, L / 2, 1, 2.5, L + 4)
+        self.item(H_END_WALL, 0, L + 1.0, 2 * HALF_WIDTH + 2, 2.5, 1)
+        # Floor stripes and lamps along the walls: decoration only.
+        z = 6.0
+        while z < L - 2:
+            self.item(H_STRIPE, 0, z, 10, 1, 0.3)
+            z += 8.0
+        z = 4.0
+        while z < L - 1.0:
+            self.item(H_LAMP, -HALF_WIDTH + 0.4, z, 1, 1, 1)
+            if z + 5.0 < L - 1.0:
+                self.item(H_LAMP, HALF_WIDTH - 0.4, z + 5.0, 1, 1, 1)
+            z += 10.0
+
+    def decorate(self, count):
+        for _ in range(count):
+            x = self.rng.choice([-1, 1]) * self.rng.uniform(HALF_WIDTH - 1.4, HALF_WIDTH - 0.4)
+            z = self.rng.uniform(1.0, self.length - 1.0)
+            if not self.free(x, z, 0.3):
+                continue
+            if self.rng.random() < 0.6:
+                s = self.rng.uniform(0.4, 0.8)
+                self.item(H_GRASS, x, z, s, s * 1.4, s, yaw=self.rng.randrange(0, 360, 15))
+            else:
+                s = self.rng.uniform(0.5, 0.9)
+                self.item(H_ROCK, x, z, s, s * 0.6, s * 0.8, yaw=self.rng.randrange(0, 360, 15))
+
+    # Layouts: each leaves a walkable path at least 2 units wide from the spawn to the exit.
+    def layout_pillar_rows(self):
+        z = SPAWN_Z + CLEAR_START + 1
+        while z < self.length - CLEAR_EXIT - 1:
+            self.obstacle(H_PILLAR, -3.8, z, 1.2, 3.0, 1.2)
+            self.obstacle(H_PILLAR, 3.8, z + 2.5, 1.2, 3.0, 1.2)
+            z += 6.5
+
+    def layout_side_cover(self):
+        z = SPAWN_Z + CLEAR_START + 1
+        side = self.rng.choice([-1, 1])
+        while z < self.length - CLEAR_EXIT - 1:
+            width = self.rng.uniform(5.0, 7.0)
+            self.obstacle(H_LOW_WALL, side * (HALF_WIDTH - width / 2), z, width, 1.6, 0.8)
+            side = -side
+            z += self.rng.uniform(5.5, 7.0)
+
+    def layout_crate_scatter(self):
+        tries = int(self.length * 1.2)
+        for _ in range(tries):
+            x = self.rng.uniform(-HALF_WIDTH + 1, HALF_WIDTH - 1)
+            z = self.rng.uniform(SPAWN_Z + CLEAR_START, self.length - CLEAR_EXIT)
+            h = self.rng.choice([H_BOX, H_CRATE])
+            s = self.rng.uniform(1.2, 2.2)
+            self.obstacle(h, x, z, s, self.rng.uniform(1.2, 2.0), s)
+
+    def layout_center_block(self):
+        mid = self.length / 2
+        self.obstacle(H_BLOCK, 0, mid, 4.5, 2.5, 6.0)
+        self.obstacle(H_BOX, -4.8, mid - 7, 2.0, 1.6, 2.0)
+        self.obstacle(H_BOX, 4.8, mid + 7, 2.0, 1.6, 2.0)
+        self.obstacle(H_PILLAR, 4.2, mid - 6, 1.2, 3.0, 1.2)
+        self.obstacle(H_PILLAR, -4.2, mid + 6, 1.2, 3.0, 1.2)
+
+    def layout_arena(self):
+        # Boss rooms: four pillars to hide behind, the middle left open.
+        mid = self.length / 2
+        for dx, dz in ((-4.0, -7.0), (4.0, -7.0), (-4.0, 7.0), (4.0, 7.0)):
+            self.obstacle(H_PILLAR, dx, mid + dz, 1.6, 3.2, 1.6)
+
+    def enemy(self, kind, x, z, elite=False, patrol=False, usage=None):
+        slot = {"EnemyType": kind, "Position": vec(x, 0, z), "Rotation": [0, 180, 0]}
+        if elite:
+            slot["IsElite"] = True
+        if patrol:
+            dx = self.rng.uniform(1.5, 3.0)
+            a = max(-HALF_WIDTH + 1.0, x - dx)
+            b = min(HALF_WIDTH - 1.0, x + dx)
+            if self.free(a, z, 0.6) and self.free(b, z, 0.6):
+                slot["PathPoints"] = [vec(a, 0, z), vec(b, 0, z)]
+        if usage:
+            slot["Usage"] = usage
+        self.enemies.append(slot)
+
+    def place_enemies(self, kinds, elite_count, near=()):
+        taken = list(near)
+        zone_lo = SPAWN_Z + 9.0  # not on top of the player at the start
+        for i, kind in enumerate(kinds):
+            # Keep clear of the exit gate at the far end.
+            x, z = self.free_spot(zone_lo, self.length - CLEAR_EXIT - 1.5, 0.9, taken)
+            taken.append((x, z))
+            self.enemy(kind, x, z, elite=i < elite_count, patrol=self.rng.random() < 0.5)
+        return taken
+
+    def chest(self, kind, taken):
+        x, z = self.free_spot(self.length * 0.45, self.length - 4.0, 1.3, taken)
+        self.chests = [{"IsInited": True, "ChestType": kind, "Position": vec(x, 0, z), "Rotation": [0, 180, 0]}]
+
+    def data(self):
+        room = {
+            "spawnPoint": vec(0, 0, SPAWN_Z),
+            "exitPoint": vec(0, 0, self.length - EXIT_MARGIN),
+            "enemyEntities": self.enemies,
+            "itemEntities": self.items,
+        }
+        if self.chests is not None:
+            room["chestEntities"] = self.chests
+        return room
+
+
+LAYOUTS = ["pillar_rows", "side_cover", "crate_scatter", "center_block"]
+
+
+def campaign_room(rng, world, level, room_index, rooms, is_boss_room, boss_kind, chest_kind):
+    length = 40 + rng.randint(0, 5) if is_boss_room else rng.randint(25, 42)
+    room = Room(rng, length)
+    room.shell()
+    if is_boss_room:
+        room.layout_arena()
+    else:
+        getattr(room, "layout_" + LAYOUTS[(level + room_index + world) % len(LAYOUTS)])()
+    room.decorate(6 + rng.randint(0, 4))
+    # Rising enemy counts: more per room with every level, more again in the second world.
+    pool = REGULAR[: min(len(REGULAR), 3 + level // 2 + world * 2)]
+    if is_boss_room:
+        taken = [(0.0, length * 0.7)]
+        room.enemy(boss_kind, 0.0, length * 0.7)
+        guards = [rng.choice(pool) for _ in range(1 + world)]
+        taken = room.place_enemies(guards, 0, taken)
+    else:
+        count = 2 + level // 2 + world + (1 if room_index == rooms - 1 else 0)
+        elites = (1 if level >= 3 and room_index == rooms - 1 else 0) + (1 if world and level >= 6 else 0)
+        kinds = [rng.choice(pool) for _ in range(count)]
+        taken = room.place_enemies(kinds, min(elites, count))
+    if chest_kind:
+        room.chest(chest_kind, taken)
+    return room.data()
+
+
+CARDS = {
+    0: {2: ("LavaLauncher", 3), 5: ("TeslaGun", 4), 7: ("LavaLauncher", 2), 9: ("Shotgun", 5)},
+    1: {1: ("Shotgun", 3), 4: ("MinigunPro", 4), 6: ("TeslaPro", 3), 9: ("LavaLauncherPro", 5)},
+}
+BOSSES = {0: {4: "BossBomber", 9: "BossSniper"}, 1: {4: "BossSniper", 9: "BossBomber"}}
+
+
+def campaign_world(world, key, world_type):
+    levels = []
+    for level in range(10):
+        rng = random.Random(1000 * (world + 1) + level)
+        boss = BOSSES[world].get(level)
+        rooms = 2 + (level + world) % 3 if not boss else 3
+        if level == 0 and world == 0:
+            rooms = 2
+        number = world * 10 + level  # 0-based position in the campaign
+        room_list = []
+        for r in range(rooms):
+            last = r == rooms - 1
+            chest = None
+            if not last and r == rooms // 2 and (level % 2 == 1 or boss):
+                chest = "Standart"
+            if boss and r == rooms - 2:
+                chest = "Rewarded" if level == 9 else "Standart"
+            room_list.append(campaign_room(rng, world, level, r, rooms, boss is not None and last, boss, chest))
+        drops = [{"dropType": "Currency", "currencyType": "Coin", "amount": 120 + number * 45 + (150 if boss else 0)}]
+        if level in CARDS[world]:
+            card, amount = CARDS[world][level]
+            drops.append({"dropType": "WeaponCard", "cardType": card, "amount": amount})
+        levels.append({
+            "type": "Boss" if boss else "Default",
+            "xpAmount": 40 + number * 15 + (60 if boss else 0),
+            "requiredUpg": number,
+            "enemiesLevel": number + 1,
+            "hasCharacterSuggestion": level in (3, 8),
+            "healSpawnPercent": 0.5 if world == 0 else 0.35,
+            "dropData": drops,
+            "rooms": room_list,
+        })
+    return {
+        "previewSprite": f"world_{world + 1:02d}",
+        "worldType": world_type,
+        "pedestalTemplate": "Pedestal",
+        "items": world_items(key),
+        "levels": levels,
+    }
+
+
+def endless_world():
+    rng = random.Random(7777)
+    room = Room(rng, 45)
+    room.shell()
+    room.layout_pillar_rows()
+    room.decorate(10)
+    anchors = []
+    for _ in range(10):
+        x, z = room.free_spot(14.0, 42.0, 1.0, anchors)
+        anchors.append((x, z))
+        room.enemy("Pistol", x, z, patrol=rng.random() < 0.4, usage="AnchorPoint")
+    samples = [("Pistol", False), ("BatMelee", False), ("Rifle", False), ("Shotguner", False), ("Demo", False),
+               ("Cowboy", False), ("Grenader", False), ("Sniper", False), ("Rifle", True), ("BatMelee", True)]
+    for i, (kind, elite) in enumerate(samples):
+        # Samples: only kind, scale and elite flag are copied; they stand at the anchors for the editor.
+        x, z = anchors[i % len(anchors)]
+        room.enemy(kind, x, z, elite=elite, usage="Copy")
+    level = {
+        "type": "Default",
+        "xpAmount": 0,
+        "requiredUpg": 10,
+        "enemiesLevel": 1,
+        "healSpawnPercent": 0.3,
+        "rooms": [room.data()],
+    }
+    return {
+        "previewSprite": "world_endless",
+        "worldType": "World_WuJin",
+        "pedestalTemplate": "Pedestal",
+        "items": world_items("WJ"),
+        "levels": [level],
+    }
+
+
+HEADER = "// Generated by tools/generate_levels.py (deterministic). Designers may edit it by hand;\n" \
+         "// content_check validates it either way. Re-running the script overwrites hand edits.\n"
+
+
+def write(path, document):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(HEADER)
+        text = json.dumps(document, indent=1, ensure_ascii=False)
+        # Number triples and short lists on one line: rooms stay readable in a diff.
+        text = re.sub(r"\[\s*(-?[\d.]+(?:,\s*-?[\d.]+)*)\s*\]",
+                      lambda m: "[" + ", ".join(re.split(r",\s*", m.group(1))) + "]", text)
+        text = re.sub(r"\{\n\s*(\"[^{}]{0,240}?)\n\s*\}",
+                      lambda m: "{" + re.sub(r"\n\s*", " ", m.group(1)) + "}", text)
+        f.write(text)
+        f.write("\n")
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+    write(os.path.join(root, "Levels", "World_01.json"), campaign_world(0, "W1", "World_01"))
+    write(os.path.join(root, "Levels", "World_02.json"), campaign_world(1, "W2", "World_02"))
+    write(os.path.join(root, "Levels", "World_WuJin.json"), endless_world())
+    write(os.path.join(root, "Levels", "LevelsDatabase.json"), {
+        "worlds": ["Levels/World_01.json", "Levels/World_02.json"],
+        "wuJinWorlds": ["Levels/World_WuJin.json"],
+    })
+    write(os.path.join(root, "Templates", "Scenery.json"), {"templates": scenery_templates()})
+
+
+if __name__ == "__main__":
+    main()
