@@ -1,0 +1,73 @@
+#include "game/startup/LoadingGraphics.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/startup/GameLoading.h"
+
+#include <algorithm>
+
+namespace Kelvarin {
+
+LoadingGraphics::LoadingGraphics(Engine::Canvas* screenCanvas, Engine::Image* backgroundImage,
+                                 Engine::Text* messageText)
+    : canvas(screenCanvas), background(backgroundImage), message(messageText) {}
+
+bool LoadingGraphics::IsTabletScreen(float width, float height) {
+    const float shortSide = std::min(width, height);
+    const float longSide = std::max(width, height);
+    return longSide > 0.0f && shortSide / longSide > TabletAspectRatio;
+}
+
+void LoadingGraphics::Awake() {
+    Engine::Runtime& runtime = GetRuntime();
+    runtime.DontDestroyOnLoad(GetGameObject());
+    if (Engine::Canvas* c = canvas.Get()) {
+        const Engine::Vector2 screen = Engine::UiSystem::Of(runtime).ScreenSize();
+        c->SetMatchWidthOrHeight(IsTabletScreen(screen.x, screen.y) ? 1.0f : 0.0f);
+    }
+    if (Engine::Text* t = message.Get()) t->text = " ";
+}
+
+void LoadingGraphics::OnEnable() {
+    loadingSubscription = GameLoading::OnLoading.Subscribe(
+        [this](float state, const std::string& text) { OnLoading(state, text); });
+    finishedSubscription = GameLoading::OnLoadingFinished.Subscribe([this] { OnLoadingFinished(); });
+}
+
+void LoadingGraphics::OnDisable() {
+    loadingSubscription.Reset();
+    finishedSubscription.Reset();
+}
+
+void LoadingGraphics::OnLoading(float /*state*/, const std::string& text) {
+    if (Engine::Text* t = message.Get()) t->text = text;
+}
+
+void LoadingGraphics::OnLoadingFinished() {
+    if (fading) return;
+    fading = true;
+    Engine::TweenManager& tweens = GetRuntime().Tweens();
+    // Both fades are owned by their graphics, so a screen destroyed early stops them.
+    if (Engine::Text* t = message.Get()) {
+        const float from = t->color.a;
+        tweens.Float(from, 0.0f, FadeSeconds, [ref = message](float a) {
+                  if (Engine::Text* text = ref.Get()) text->color.a = a;
+              }, t)
+            .SetTimeBase(Engine::TimeBase::Real);
+    }
+    const float fromAlpha = background ? background->color.a : 1.0f;
+    Engine::Ref<Engine::GameObject> self(GetGameObject());
+    tweens.Float(fromAlpha, 0.0f, FadeSeconds, [ref = background](float a) {
+              if (Engine::Image* image = ref.Get()) image->color.a = a;
+          }, &GetGameObject())
+        .SetTimeBase(Engine::TimeBase::Real)
+        .OnComplete([self] {
+            if (Engine::GameObject* object = self.Get()) object->GetRuntime().Destroy(*object);
+        });
+}
+
+}  // namespace Kelvarin
