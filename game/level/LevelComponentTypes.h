@@ -1,0 +1,15 @@
+#pragma once
+// The level flow's component types under the names object templates use:
+//
+//   {"type": "GateExitPointBehaviour", "gates": {"ref": "Doors"}, "size": 4.5,
+//    "openOffset": [0, -2.6, 0], "openSeconds": 0.5, "ringColor": "#7CF2FF"}
+//
+// The exit gate template also needs a trigger collider on the same object as the behaviour.
+#include "engine/content/ComponentRegistry.h"
+
+namespace Kelvarin::LevelSystem {
+
+// Registers every type above that `registry` does not know yet (safe to call again).
+void RegisterLevelComponentTypes(Engine::ComponentRegistry& registry);
+
+}  // namespace Kelvarin::LevelSystem

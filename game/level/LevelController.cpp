@@ -1,0 +1,552 @@
+#include "game/level/LevelController.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/core/Vibration.h"
+#include "game/level/ActiveRoom.h"
+#include "game/level/ExitPointBehaviour.h"
+#include "game/level/GameSettings.h"
+#include "game/level/ILevelCharacter.h"
+#include "game/level/ILevelPedestal.h"
+#include "game/level/LevelData.h"
+#include "game/level/LevelsDatabase.h"
+#include "game/level/NavMeshCallback.h"
+#include "game/level/NavMeshController.h"
+#include "game/level/RoomData.h"
+#include "game/level/WorldData.h"
+#include "game/localization/MultiLanguageManager.h"
+#include "game/persistence/SaveController.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+namespace Kelvarin::LevelSystem {
+namespace {
+
+template <typename F, typename... Args>
+void Call(const F& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
+
+Engine::Runtime* CurrentRuntime() { return Engine::Runtime::TryCurrent(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------- set-up
+
+void LevelController::Initialise(GameSettings& settings) {
+    levelSettings = &settings;
+    levelsDatabase = settings.GetLevelsDatabase();
+    if (levelsDatabase == nullptr) {
+        Engine::Log::Error("[Level Controller] The game settings hold no levels database: no level can be built");
+    } else {
+        levelsDatabase->Initialise();
+    }
+
+    levelSave = SaveController::GetSaveObject<LevelSave>(LevelSave::UniqueName);
+    if (levelSave == nullptr) {
+        Engine::Log::Error("[Level Controller] No \"level\" save record: the campaign position will not be kept");
+        standInSave = LevelSave();
+        levelSave = &standInSave;
+    }
+
+    Engine::GameObject& root = Engine::GameObject::Create(std::string(LevelRootName));
+    root.GetTransform().SetPositionAndRotation(Engine::Vector3(0.0f), Engine::Math::Identity());
+    root.GetTransform().SetLocalScale(Engine::Vector3(1.0f));
+    levelRoot = Engine::Ref<Engine::GameObject>(root);
+
+    if (settings.BackWallCollider().IsSet()) {
+        if (Engine::GameObject* wall = settings.BackWallCollider().Instantiate(&root.GetTransform())) {
+            wall->GetTransform().SetPositionAndRotation(BackWallParkingPosition(), Engine::Math::Identity());
+            backWallCollider = Engine::Ref<Engine::GameObject>(*wall);
+        }
+    }
+
+    NavMeshController::Initialise(root, settings.NavMeshData());
+    ActiveRoom::Initialise(root);
+
+    currentLevelData = levelsDatabase != nullptr ? levelsDatabase->GetLevel(levelSave->WorldIndex, levelSave->LevelIndex)
+                                                 : nullptr;
+}
+
+void LevelController::Reset() {
+    if (Engine::Runtime* runtime = CurrentRuntime(); runtime != nullptr && startGameplayTimer.IsValid()) {
+        runtime->Timers().Cancel(startGameplayTimer);
+    }
+    startGameplayTimer = {};
+    hooks = {};
+    levelsDatabase = nullptr;
+    levelSettings = nullptr;
+    levelRoot.Reset();
+    backWallCollider.Reset();
+    isLevelLoaded = false;
+    loadedLevel = nullptr;
+    levelSave = nullptr;
+    standInSave = LevelSave();
+    isWuJinLevel = false;
+    currentLevelData = nullptr;
+    currentRoomIndex = 0;
+    characterBehaviour.Reset();
+    playerObject.Reset();
+    activeWorldData = nullptr;
+    manualExitActivation = false;
+    lastLevelMoneyCollected = 0;
+    isGameplayActive = false;
+    needCharacterSugession = false;
+    roomRewards.clear();
+    roomChestRewards.clear();
+    wuJinRound = 0;
+    curTime = -1;
+    copyEnemies.clear();
+    anchorEnemies.clear();
+    anchorEnemies.reserve(AnchorEnemiesCapacity);
+    pedestalBehavior.Reset();
+    pedestalObject.Reset();
+    OnPlayerExitLevelEvent.Clear();
+    OnPlayerDiedEvent.Clear();
+    OnLevelBuiltEvent.Clear();
+    OnRoomLoadedEvent.Clear();
+    OnLevelStartedEvent.Clear();
+    OnLevelCompletedEvent.Clear();
+    ActiveRoom::Reset();
+    NavMeshController::ResetAll();
+}
+
+void LevelController::SpawnPlayer() {
+    if (levelSettings == nullptr) {
+        Engine::Log::Error("[Level Controller] SpawnPlayer before Initialise");
+        return;
+    }
+    Engine::GameObject* player = levelSettings->PlayerTemplate().Instantiate();
+    if (player == nullptr) {
+        Engine::Log::ErrorF("[Level Controller] The player template '{}' could not be built: no character",
+                            levelSettings->PlayerTemplate().Name);
+        return;
+    }
+    player->SetName(std::string(CharacterName));
+    playerObject = Engine::Ref<Engine::GameObject>(*player);
+    Call(hooks.SetCameraTarget, player->GetTransform());
+
+    ILevelCharacter* character = player->GetComponent<ILevelCharacter>();
+    auto* owner = dynamic_cast<Engine::Component*>(character);
+    if (character == nullptr || owner == nullptr) {
+        Engine::Log::ErrorF("[Level Controller] The player template '{}' has no character behaviour",
+                            levelSettings->PlayerTemplate().Name);
+        characterBehaviour.Reset();
+        return;
+    }
+    characterBehaviour = Engine::Ref<ILevelCharacter>(character, *owner);
+    Call(hooks.SetUpCharacter, *character);
+}
+
+// -------------------------------------------------------------------------------- level loading
+
+void LevelController::LoadCurrentLevel() {
+    if (levelSave == nullptr) {
+        Engine::Log::Error("[Level Controller] LoadCurrentLevel before Initialise");
+        return;
+    }
+    LoadLevel(levelSave->WorldIndex, levelSave->LevelIndex);
+}
+
+void LevelController::LoadLevel(int worldIndex, int levelIndex) {
+    if (isLevelLoaded) return;
+    if (levelsDatabase == nullptr) {
+        Engine::Log::Error("[Level Controller] No levels database: the level cannot be built");
+        return;
+    }
+    LevelData* level = levelsDatabase->GetLevel(worldIndex, levelIndex);
+    if (level == nullptr || level->Rooms().empty()) {
+        Engine::Log::ErrorF("[Level Controller] Level {}-{} has no rooms: it cannot be built", worldIndex + 1,
+                            levelIndex + 1);
+        return;
+    }
+
+    isWuJinLevel = false;
+    isLevelLoaded = true;
+
+    Call(hooks.ClearBuffs);
+
+    ActiveRoom::SetLevelData(level);
+    currentLevelData = level;
+    level->OnLevelInitialised();
+
+    ActiveRoom::SetLevelData(worldIndex, levelIndex);
+    ActivateWorld(level->World());
+
+    Call(hooks.UpdateDifficulty);
+
+    lastLevelMoneyCollected = 0;
+    SetMovementControl(false);
+
+    Call(hooks.HudSetCoins, WalletCoins() + lastLevelMoneyCollected);
+    Call(hooks.HudInitRooms, static_cast<int>(level->Rooms().size()));
+
+    Call(hooks.ReloadLevelProgression);
+
+    currentRoomIndex = 0;
+    Call(hooks.DistributeRewardBetweenRooms);
+    LoadRoom(0, false);
+
+    // The very first level starts where its room does; every other level shows the character on
+    // the menu pedestal until play starts.
+    const bool isVeryFirstLevel = levelSave->WorldIndex == 0 && levelSave->LevelIndex == 0;
+    if (!isVeryFirstLevel) {
+        if (ILevelCharacter* character = CharacterBehaviour()) character->DisableAgent();
+        LoadPedestal();
+    }
+
+    OnLevelBuiltEvent.Raise();
+}
+
+void LevelController::ActivateWorld(WorldData* world) {
+    if (activeWorldData != nullptr && activeWorldData == world) return;
+    if (activeWorldData != nullptr) activeWorldData->UnloadWorld();
+    activeWorldData = world;
+    if (activeWorldData != nullptr) activeWorldData->LoadWorld();
+}
+
+void LevelController::LoadRoom(int index, bool isWuJin) {
+    if (currentLevelData == nullptr || index < 0 || index >= static_cast<int>(currentLevelData->Rooms().size())) {
+        Engine::Log::ErrorF("[Level Controller] Room {} does not exist in the current level", index);
+        return;
+    }
+    const RoomData& room = currentLevelData->Rooms()[static_cast<size_t>(index)];
+    ActiveRoom::SetRoomData(&room);
+
+    if (Engine::GameObject* wall = backWallCollider.Get()) wall->GetTransform().SetPosition(room.spawnPoint);
+    manualExitActivation = false;
+
+    // Buff multipliers of speed and health go back to 1 in every room; the buff table stays.
+    PlaceCharacterAt(room.spawnPoint);
+    if (ILevelCharacter* character = CharacterBehaviour()) {
+        character->Reload(index == 0);
+        character->SetSpeedBeiLv(1.0f);
+        character->SetHealthBeiLv(1.0f);
+    }
+    RegisterCharacterWithNavMesh();
+
+    if (activeWorldData == nullptr) {
+        if (!room.itemEntities.empty()) Engine::Log::Error("[Level Controller] No active world: the room's scenery is left out");
+    } else {
+        for (const ItemEntityData& slot : room.itemEntities) {
+            if (const LevelItem* item = activeWorldData->GetLevelItemForRoom(slot.Hash)) ActiveRoom::SpawnItem(*item, slot);
+        }
+    }
+
+    SpawnEnemiesOf(room, false);
+
+    if (isWuJin) Call(hooks.OnWuJinRoomLoaded);
+
+    if (levelSettings != nullptr) ActiveRoom::SpawnExitPoint(levelSettings->ExitPointTemplate().Name, room.exitPoint);
+
+    if (room.chestEntities.has_value() && levelSettings != nullptr) {
+        for (const ChestEntityData& slot : *room.chestEntities) {
+            if (slot.IsInited) ActiveRoom::SpawnChest(slot, levelSettings->GetChestData(slot.ChestType));
+        }
+    }
+
+    if (!isWuJinLevel) HandRewardsToRoom(index);
+
+    currentLevelData->OnLevelLoaded();
+    currentLevelData->OnRoomEntered();
+    loadedLevel = currentLevelData;
+
+    NavMeshController::RecalculateNavMesh();
+
+    Call(hooks.MarkLoadingReady);
+    OnRoomLoadedEvent.Raise(index);
+}
+
+void LevelController::SpawnEnemiesOf(const RoomData& room, bool allAsConfig) {
+    for (const EnemyEntityData& slot : room.enemyEntities) {
+        if (allAsConfig) {
+            ActiveRoom::SpawnEnemy(slot, false, false, 1);
+            continue;
+        }
+        switch (slot.Usage) {
+            case EnemyUsage::AnchorPoint: anchorEnemies.push_back(slot); break;
+            case EnemyUsage::Copy: copyEnemies.push_back(slot); break;
+            case EnemyUsage::Config: ActiveRoom::SpawnEnemy(slot, false, false, 1); break;
+            default: break;
+        }
+    }
+}
+
+void LevelController::HandRewardsToRoom(int index) {
+    static const std::vector<DropData> none;
+    const auto at = static_cast<size_t>(index);
+    const std::vector<DropData>& enemyDrop = at < roomRewards.size() ? roomRewards[at] : none;
+    const std::vector<DropData>& chestDrop = at < roomChestRewards.size() ? roomChestRewards[at] : none;
+    Call(hooks.InitialiseDrop, enemyDrop, chestDrop);
+}
+
+void LevelController::LoadPedestal() {
+    if (activeWorldData == nullptr || !activeWorldData->pedestalTemplate.IsSet()) {
+        Engine::Log::Error("[Level Controller] The active world has no pedestal template");
+        return;
+    }
+    DestroyPedestal();
+    Engine::GameObject* pedestal = activeWorldData->pedestalTemplate.Instantiate();
+    if (pedestal == nullptr) return;  // logged by the content library
+    pedestalObject = Engine::Ref<Engine::GameObject>(*pedestal);
+    SetPedestalBehavior(pedestal->GetComponent<ILevelPedestal>());
+    if (levelSettings != nullptr) pedestal->GetTransform().SetPosition(levelSettings->PedestalPosition());
+    // Standing the character on it is the pedestal behaviour's own business.
+    ILevelPedestal* behaviour = pedestalBehavior.Get();
+    Engine::GameObject* player = playerObject.Get();
+    if (behaviour != nullptr && player != nullptr) behaviour->PlaceCharacter(*player);
+}
+
+void LevelController::SetPedestalBehavior(ILevelPedestal* pedestal) {
+    auto* owner = dynamic_cast<Engine::Component*>(pedestal);
+    if (pedestal == nullptr || owner == nullptr) {
+        pedestalBehavior.Reset();
+        return;
+    }
+    pedestalBehavior = Engine::Ref<ILevelPedestal>(pedestal, *owner);
+}
+
+void LevelController::DestroyPedestal() {
+    if (Engine::GameObject* pedestal = pedestalObject.Get()) pedestal->GetRuntime().Destroy(*pedestal);
+    pedestalObject.Reset();
+    pedestalBehavior.Reset();
+}
+
+// -------------------------------------------------------------------------------- start of play
+
+void LevelController::OnGameStarted(bool immediately) {
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    ILevelCharacter* character = CharacterBehaviour();
+    if (character != nullptr) character->OnLevelLoaded();
+
+    Engine::AudioSystem::Get(runtime).PlayMusic(GameMusic, GameMusicFadeSeconds);
+
+    isGameplayActive = true;
+
+    Call(hooks.ActivateGameplayCamera);
+
+    lastLevelMoneyCollected = 0;
+    Call(hooks.HudSetCoins, WalletCoins());
+
+    if (currentLevelData != nullptr && currentRoomIndex < static_cast<int>(currentLevelData->Rooms().size())) {
+        PlaceCharacterAt(currentLevelData->Rooms()[static_cast<size_t>(currentRoomIndex)].spawnPoint);
+    }
+
+    runtime.Tweens().DelayedCall(0.0f, [] {
+        if (ILevelCharacter* c = CharacterBehaviour()) {
+            c->Activate(true);
+            c->ActivateMovement();
+            c->ActivateAgent();
+        }
+    });
+
+    DestroyPedestal();
+
+    auto startAfterDelay = [&runtime] {
+        if (startGameplayTimer.IsValid()) runtime.Timers().Cancel(startGameplayTimer);
+        startGameplayTimer = runtime.Timers().After(StartGameplayDelaySeconds, Engine::TimeBase::Game, [] {
+            startGameplayTimer = {};
+            StartGameplay();
+        });
+    };
+
+    if (immediately) {
+        Call(hooks.DisableMainMenuCanvas);
+        Call(hooks.ShowGamePage);
+        SetMovementControl(true);
+        startAfterDelay();
+        Call(hooks.RestrictGamepadToGame);
+        return;
+    }
+
+    auto onMenuHidden = [startAfterDelay] {
+        Call(hooks.ShowGamePage);
+        Call(hooks.HudResetStatLabels);
+        if (isWuJinLevel) Call(hooks.RecoverBuffer);
+        SetMovementControl(true);
+        startAfterDelay();
+    };
+    if (hooks.HideMainMenu) {
+        hooks.HideMainMenu(onMenuHidden);
+    } else {
+        onMenuHidden();
+    }
+}
+
+void LevelController::StartGameplay() {
+    Call(hooks.OnGameStarted);
+    Call(hooks.OnLevelWillBeStarted);
+    if (NavMeshController::IsNavMeshCalculated()) {
+        NavMeshController::ForceActivation();
+        StartGameplayOnceNavmeshIsReady();
+    } else {
+        NavMeshController::RecalculateNavMesh(StartGameplayOnceNavmeshIsReady);
+    }
+}
+
+void LevelController::StartGameplayOnceNavmeshIsReady() {
+    Call(hooks.OnGameStarted);
+    ActiveRoom::ActivateEnemies();
+    if (ILevelCharacter* character = CharacterBehaviour()) character->Activate(true);
+    SetMovementControl(true);
+    if (currentLevelData != nullptr) currentLevelData->OnLevelStarted();
+    OnLevelStartedEvent.Raise();
+}
+
+// ------------------------------------------------------------------------------ exits and rooms
+
+void LevelController::ActivateExit() {
+    if (!ActiveRoom::AreAllEnemiesDead() || isWuJinLevel) return;
+    ExitPointBehaviour* gate = ActiveRoom::GetExitPointBehaviour();
+    if (gate == nullptr) {
+        Engine::Log::Error("[Level Controller] The room has no exit gate to open");
+        return;
+    }
+    gate->OnExitActivated();
+    Vibration::Vibrate(ExitVibrationMilliseconds, ExitVibrationStrength);
+}
+
+void LevelController::OnPlayerExitLevel() {
+    if (!isLevelLoaded || currentLevelData == nullptr) return;
+
+    OnPlayerExitLevelEvent.Raise();
+
+    if (ILevelCharacter* character = CharacterBehaviour()) character->MoveForwardAndDisable(ExitWalkSeconds);
+    SetMovementControl(false);
+
+    ++currentRoomIndex;
+    currentLevelData->OnRoomLeaved();
+
+    if (currentRoomIndex >= static_cast<int>(currentLevelData->Rooms().size())) {
+        Call(hooks.HudSetRoomReached, currentRoomIndex);
+        OnLevelCompleted();
+        return;
+    }
+
+    auto changeRoom = [] {
+        Call(hooks.HudSetRoomReached, currentRoomIndex);
+        ActiveRoom::Unload();
+        NavMeshController::Reset();
+        LoadRoom(currentRoomIndex, false);
+        NavMeshController::InvokeOrSubscribe(std::make_shared<NavMeshCallback>(ResumeAfterRoomChange));
+        Call(hooks.CurtainSlideReveal);
+    };
+    if (hooks.CurtainSlideHide) {
+        hooks.CurtainSlideHide(changeRoom);
+    } else {
+        changeRoom();
+    }
+}
+
+void LevelController::ResumeAfterRoomChange() {
+    SetMovementControl(true);
+    if (ILevelCharacter* character = CharacterBehaviour()) {
+        character->Activate(true);
+        character->ActivateAgent();
+    }
+    ActiveRoom::ActivateEnemies();
+}
+
+void LevelController::OnLevelCompleted() { OnLevelCompletedEvent.Raise(); }
+
+bool LevelController::DoesNextRoomExist() {
+    return isLevelLoaded && currentLevelData != nullptr &&
+           currentRoomIndex + 1 < static_cast<int>(currentLevelData->Rooms().size());
+}
+
+void LevelController::ReloadRoom() {
+    if (!isLevelLoaded || currentLevelData == nullptr) return;
+    NavMeshController::ClearAgents();
+    if (ILevelCharacter* character = CharacterBehaviour()) {
+        character->Disable();
+        character->Reload(true);
+    }
+    ActiveRoom::ClearEnemies();
+    currentRoomIndex = 0;
+    Call(hooks.HudSetRoomReached, 0);
+
+    const RoomData& room = currentLevelData->Rooms().front();
+    SpawnEnemiesOf(room, true);
+    HandRewardsToRoom(0);
+    currentLevelData->OnRoomEntered();
+
+    if (Engine::GameObject* player = playerObject.Get()) player->SetActive(true);
+    PlaceCharacterAt(room.spawnPoint);
+    RegisterCharacterWithNavMesh();
+}
+
+void LevelController::UnloadLevel() {
+    if (!isLevelLoaded) return;
+    if (Engine::Runtime* runtime = CurrentRuntime(); runtime != nullptr && startGameplayTimer.IsValid()) {
+        // A start still pending belongs to the level that goes now.
+        runtime->Timers().Cancel(startGameplayTimer);
+    }
+    startGameplayTimer = {};
+    isWuJinLevel = false;
+    NavMeshController::Reset();
+    if (ILevelCharacter* character = CharacterBehaviour()) character->Disable();
+    if (loadedLevel != nullptr) loadedLevel->OnLevelUnloaded();
+    ActiveRoom::Unload();
+    isLevelLoaded = false;
+    loadedLevel = nullptr;
+}
+
+// ----------------------------------------------------------------------------- queries, commands
+
+std::string LevelController::GetCurrentAreaText() {
+    std::string level = "LEVEL";
+    if (const auto* languages = Game::Language::MultiLanguageManager::TryInstance()) {
+        level = languages->GetLangString("LEVEL", level);
+    }
+    return fmt::format("{} {}-{}", level, ActiveRoom::CurrentWorldIndex() + 1, ActiveRoom::CurrentLevelIndex() + 1);
+}
+
+void LevelController::NextLevelDev() {
+    needCharacterSugession = false;
+    Call(hooks.IncreaseLevelInSave);
+    Call(hooks.OnLevelCompleteClosed);
+}
+
+void LevelController::PrevLevelDev() {
+    needCharacterSugession = false;
+    DecreaseLevelInSaveDev();
+    Call(hooks.OnLevelCompleteClosed);
+}
+
+void LevelController::DecreaseLevelInSaveDev() {
+    if (levelSave == nullptr) return;
+    levelSave->LevelIndex -= 1;
+    if (levelSave->LevelIndex < 0) {
+        levelSave->WorldIndex -= 1;
+        levelSave->LevelIndex = 0;
+        if (levelSave->WorldIndex < 0) levelSave->WorldIndex = 0;
+    }
+}
+
+// ------------------------------------------------------------------------------------- helpers
+
+void LevelController::PlaceCharacterAt(Engine::Vector3 position) {
+    if (ILevelCharacter* character = CharacterBehaviour()) {
+        character->SetPosition(position);
+    } else if (Engine::GameObject* player = playerObject.Get()) {
+        player->GetTransform().SetPosition(position);
+    }
+}
+
+void LevelController::RegisterCharacterWithNavMesh() {
+    ILevelCharacter* character = CharacterBehaviour();
+    if (character == nullptr) return;
+    NavMeshController::InvokeOrSubscribe(*character, dynamic_cast<const Engine::Component*>(character));
+}
+
+void LevelController::SetMovementControl(bool enabled) { Call(hooks.SetMovementControl, enabled); }
+
+int LevelController::WalletCoins() { return hooks.GetWalletCoins ? hooks.GetWalletCoins() : 0; }
+
+}  // namespace Kelvarin::LevelSystem

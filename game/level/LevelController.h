@@ -1,0 +1,215 @@
+#pragma once
+// The hub of the level flow: owns the level root "[LEVEL]", the player character "[CHARACTER]",
+// the campaign position, the level and room being played and the flags other modules read. It
+// builds a level behind the main menu, starts play when the player presses play, chains the
+// rooms of a level through their exit gates and hands the end of the last room over to the level
+// completion.
+//
+// Class-wide state, as the game has one level at a time. Reset() restores the state before
+// Initialise; a new game scene and every test call it first.
+//
+// Start-up calls, in order: Initialise(settings) (after the save system and the game settings),
+// SpawnPlayer(), LoadCurrentLevel(). The play button calls OnGameStarted(false).
+//
+// Modules above the level flow are reached through Hooks() (LevelHooks.h), the character through
+// ILevelCharacter, enemies through ILevelEnemy and ActiveRoom's enemy factory, the pedestal
+// through ILevelPedestal.
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "engine/time/TimerService.h"
+#include "game/level/DropData.h"
+#include "game/level/LevelHooks.h"
+#include "game/level/LevelSave.h"
+#include "game/level/RoomEntities.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Kelvarin::LevelSystem {
+
+class GameSettings;
+class ILevelCharacter;
+class ILevelPedestal;
+class LevelData;
+class LevelsDatabase;
+struct RoomData;
+class WorldData;
+
+class LevelController final {
+public:
+    static constexpr std::string_view LevelRootName = "[LEVEL]";
+    static constexpr std::string_view CharacterName = "[CHARACTER]";
+    // Where the back wall waits until the first room is placed.
+    [[nodiscard]] static Engine::Vector3 BackWallParkingPosition() { return {0.0f, 0.0f, -1000.0f}; }
+    // Game seconds between pressing play and the start of gameplay.
+    static constexpr float StartGameplayDelaySeconds = 1.0f;
+    // How long the character walks on through an exit before it is switched off.
+    static constexpr float ExitWalkSeconds = 0.3f;
+    static constexpr float GameMusicFadeSeconds = 0.3f;
+    static constexpr const char* GameMusic = "game";
+    // The buzz when an exit opens.
+    static constexpr int ExitVibrationMilliseconds = 40;
+    static constexpr float ExitVibrationStrength = 0.5f;
+    // Room for the spawn anchors of one endless wave.
+    static constexpr int AnchorEnemiesCapacity = 50;
+
+    LevelController() = delete;
+
+    // Takes the settings and their levels database, the campaign position (save record "level"),
+    // creates the level root with the back wall, the navigation surface and the room spawner on
+    // it, and picks the current level. `settings` must outlive the game scene.
+    static void Initialise(GameSettings& settings);
+    // Back to the state before Initialise; also resets ActiveRoom and NavMeshController, clears
+    // the hooks and every event.
+    static void Reset();
+    [[nodiscard]] static LevelHooks& Hooks() { return hooks; }
+
+    // Instantiates the player template as "[CHARACTER]", makes it the camera's target and lets
+    // the progression set it up.
+    static void SpawnPlayer();
+
+    static void LoadCurrentLevel();
+    // Builds a campaign level behind the menu: nothing while a level is loaded.
+    static void LoadLevel(int worldIndex, int levelIndex);
+    // Loads `world`'s scenery pools, unloading the previous world's; nothing for the same world.
+    static void ActivateWorld(WorldData* world);
+    static void LoadRoom(int index, bool isWuJin);
+    static void LoadPedestal();
+
+    // The player starts the loaded level; `immediately` skips the menu's hide animation.
+    static void OnGameStarted(bool immediately);
+    static void StartGameplay();
+    static void StartGameplayOnceNavmeshIsReady();
+
+    // Enemy kills no longer open the exit; the caller opens it with ActivateExit().
+    static void EnableManualExitActivation() { manualExitActivation = true; }
+    // Opens the exit when every enemy of the room is dead (a room without enemies counts), never
+    // in an endless level.
+    static void ActivateExit();
+    // The player entered the open exit gate: next room behind the curtain, or the level is
+    // completed after the last room.
+    static void OnPlayerExitLevel();
+    // The last room was left: the hand-off to the level completion (OnLevelCompletedEvent).
+    static void OnLevelCompleted();
+    [[nodiscard]] static bool DoesNextRoomExist();
+
+    // Developer command: room 0 again with fresh enemies. Nothing without a loaded level.
+    static void ReloadRoom();
+    // Nothing without a loaded level. The world's scenery pools stay until another world is
+    // activated.
+    static void UnloadLevel();
+
+    // "LEVEL 1-3": the localised "LEVEL" and the 1-based world and level of the loaded level.
+    [[nodiscard]] static std::string GetCurrentAreaText();
+
+    // Developer commands.
+    static void NextLevelDev();
+    static void PrevLevelDev();
+    // One level back; from the first level of a world to the first level of the world before;
+    // never before world 0, level 0.
+    static void DecreaseLevelInSaveDev();
+
+    // --- read accessors
+    [[nodiscard]] static LevelsDatabase* GetLevelsDatabase() { return levelsDatabase; }
+    [[nodiscard]] static GameSettings* LevelSettings() { return levelSettings; }
+    [[nodiscard]] static Engine::GameObject* LevelRoot() { return levelRoot.Get(); }
+    [[nodiscard]] static Engine::GameObject* BackWallCollider() { return backWallCollider.Get(); }
+    // Never null after Initialise (a stand-in record, logged, when the save system has none).
+    [[nodiscard]] static LevelSave* GetLevelSave() { return levelSave; }
+    [[nodiscard]] static LevelData* CurrentLevelData() { return currentLevelData; }
+    [[nodiscard]] static LevelData* LoadedLevel() { return loadedLevel; }
+    [[nodiscard]] static WorldData* ActiveWorldData() { return activeWorldData; }
+    [[nodiscard]] static int CurrentRoomIndex() { return currentRoomIndex; }
+    [[nodiscard]] static bool IsLevelLoaded() { return isLevelLoaded; }
+    [[nodiscard]] static bool IsGameplayActive() { return isGameplayActive; }
+    static void SetGameplayActive(bool value) { isGameplayActive = value; }
+    [[nodiscard]] static bool IsWuJinLevel() { return isWuJinLevel; }
+    static void SetWuJinLevel(bool value) { isWuJinLevel = value; }
+    [[nodiscard]] static bool IsManualExitActivation() { return manualExitActivation; }
+    [[nodiscard]] static bool NeedCharacterSugession() { return needCharacterSugession; }
+    static void SetNeedCharacterSugession(bool value) { needCharacterSugession = value; }
+    [[nodiscard]] static int LastLevelMoneyCollected() { return lastLevelMoneyCollected; }
+    static void SetLastLevelMoneyCollected(int coins) { lastLevelMoneyCollected = coins; }
+    [[nodiscard]] static int WuJinRound() { return wuJinRound; }
+    static void SetWuJinRound(int round) { wuJinRound = round; }
+    [[nodiscard]] static int CurTime() { return curTime; }
+    static void SetCurTime(int seconds) { curTime = seconds; }
+
+    // The player character; null before SpawnPlayer or when its template has no character
+    // behaviour.
+    [[nodiscard]] static ILevelCharacter* CharacterBehaviour() { return characterBehaviour.Get(); }
+    [[nodiscard]] static Engine::GameObject* PlayerObject() { return playerObject.Get(); }
+    // The menu pedestal, if one stands.
+    [[nodiscard]] static ILevelPedestal* PedestalBehavior() { return pedestalBehavior.Get(); }
+    [[nodiscard]] static Engine::GameObject* PedestalObject() { return pedestalObject.Get(); }
+    // `pedestal` is a component (or null).
+    static void SetPedestalBehavior(ILevelPedestal* pedestal);
+
+    // Per-room rewards filled by the reward split: [room] -> drops of its enemies / its chest.
+    [[nodiscard]] static std::vector<std::vector<DropData>>& RoomRewards() { return roomRewards; }
+    [[nodiscard]] static std::vector<std::vector<DropData>>& RoomChestRewards() { return roomChestRewards; }
+    // Endless-mode slots of the rooms loaded so far.
+    [[nodiscard]] static std::vector<EnemyEntityData>& CopyEnemies() { return copyEnemies; }
+    [[nodiscard]] static std::vector<EnemyEntityData>& AnchorEnemies() { return anchorEnemies; }
+
+    // --- events
+    // The player entered an open exit (the room's enemies stop, drops fly to the player).
+    static inline Engine::Event<> OnPlayerExitLevelEvent;
+    // The player's real death.
+    static inline Engine::Event<> OnPlayerDiedEvent;
+    // A level was built behind the menu (room 0 placed).
+    static inline Engine::Event<> OnLevelBuiltEvent;
+    // A room was placed: its index.
+    static inline Engine::Event<int> OnRoomLoadedEvent;
+    // Enemies and character are active in the room (the mesh is ready).
+    static inline Engine::Event<> OnLevelStartedEvent;
+    // The last room was left; the level completion takes over from here.
+    static inline Engine::Event<> OnLevelCompletedEvent;
+
+private:
+    static void PlaceCharacterAt(Engine::Vector3 position);
+    static void RegisterCharacterWithNavMesh();
+    static void SpawnEnemiesOf(const RoomData& room, bool allAsConfig);
+    static void HandRewardsToRoom(int index);
+    static void ResumeAfterRoomChange();
+    static void DestroyPedestal();
+    static void SetMovementControl(bool enabled);
+    [[nodiscard]] static int WalletCoins();
+
+    static inline LevelHooks hooks;
+    static inline LevelsDatabase* levelsDatabase = nullptr;
+    static inline GameSettings* levelSettings = nullptr;
+    static inline Engine::Ref<Engine::GameObject> levelRoot;
+    static inline Engine::Ref<Engine::GameObject> backWallCollider;
+    static inline bool isLevelLoaded = false;
+    static inline LevelData* loadedLevel = nullptr;
+    static inline LevelSave* levelSave = nullptr;
+    static inline LevelSave standInSave;  // only when the save system gave no record
+    static inline bool isWuJinLevel = false;
+    static inline LevelData* currentLevelData = nullptr;
+    static inline int currentRoomIndex = 0;
+    static inline Engine::Ref<ILevelCharacter> characterBehaviour;
+    static inline Engine::Ref<Engine::GameObject> playerObject;
+    static inline WorldData* activeWorldData = nullptr;
+    static inline bool manualExitActivation = false;
+    static inline int lastLevelMoneyCollected = 0;
+    static inline bool isGameplayActive = false;
+    static inline bool needCharacterSugession = false;
+    static inline std::vector<std::vector<DropData>> roomRewards;
+    static inline std::vector<std::vector<DropData>> roomChestRewards;
+    static inline int wuJinRound = 0;
+    static inline int curTime = -1;
+    static inline std::vector<EnemyEntityData> copyEnemies;
+    static inline std::vector<EnemyEntityData> anchorEnemies;
+    static inline Engine::Ref<ILevelPedestal> pedestalBehavior;
+    static inline Engine::Ref<Engine::GameObject> pedestalObject;
+    static inline Engine::TimerHandle startGameplayTimer;
+};
+
+}  // namespace Kelvarin::LevelSystem
