@@ -2,6 +2,7 @@
 // A small game for the level-flow tests: the fixture content under tests/fixtures/levels (two
 // worlds; world A's first level has three rooms), probe components standing in for the
 // character, enemies and pedestal, and a runtime driven by hand.
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Behaviour.h"
@@ -138,6 +139,8 @@ public:
         Vibration::Reset();
         Vibration::SetBackend([this](int, float) { ++Vibrations; });
         Engine::LayerTable::ResetActive();
+        // The game's sound names (the null backend learns names only).
+        Engine::AudioSystem::Get(runtime).LoadRecipes(std::string(STRANDFIRE_DATA_DIR) + "/Audio/Sounds.json");
         content = std::make_unique<Engine::ContentLibrary>(LevelFixtureRoot());
         RegisterTypes(content->Components());
         EXPECT_TRUE(content->LoadTemplates().empty());
