@@ -122,6 +122,10 @@ void LevelController::SpawnPlayer() {
         Engine::Log::Error("[Level Controller] SpawnPlayer before Initialise");
         return;
     }
+    if (!levelSettings->PlayerTemplate().IsSet()) {
+        Engine::Log::Error("[Level Controller] The game settings name no player template: no character");
+        return;
+    }
     Engine::GameObject* player = levelSettings->PlayerTemplate().Instantiate();
     if (player == nullptr) {
         Engine::Log::ErrorF("[Level Controller] The player template '{}' could not be built: no character",
@@ -338,13 +342,17 @@ void LevelController::OnGameStarted(bool immediately) {
         PlaceCharacterAt(currentLevelData->Rooms()[static_cast<size_t>(currentRoomIndex)].spawnPoint);
     }
 
-    runtime.Tweens().DelayedCall(0.0f, [] {
-        if (ILevelCharacter* c = CharacterBehaviour()) {
-            c->Activate(true);
-            c->ActivateMovement();
-            c->ActivateAgent();
-        }
-    });
+    // On the next frame, whether the button was pressed inside a frame or between frames.
+    const int pressedFrame = runtime.GetTime().frameCount;
+    runtime.Tweens()
+        .WaitUntil([&runtime, pressedFrame] { return runtime.GetTime().frameCount > pressedFrame; })
+        .OnComplete([] {
+            if (ILevelCharacter* c = CharacterBehaviour()) {
+                c->Activate(true);
+                c->ActivateMovement();
+                c->ActivateAgent();
+            }
+        });
 
     DestroyPedestal();
 
@@ -505,6 +513,15 @@ std::string LevelController::GetCurrentAreaText() {
         level = languages->GetLangString("LEVEL", level);
     }
     return fmt::format("{} {}-{}", level, ActiveRoom::CurrentWorldIndex() + 1, ActiveRoom::CurrentLevelIndex() + 1);
+}
+
+bool LevelController::ExitRoomDev() {
+    if (!isLevelLoaded) return false;
+    ActivateExit();
+    ExitPointBehaviour* gate = ActiveRoom::GetExitPointBehaviour();
+    if (gate == nullptr || !gate->IsExitActivated()) return false;
+    gate->OnPlayerEnteredExit();
+    return true;
 }
 
 void LevelController::NextLevelDev() {

@@ -109,6 +109,9 @@ public:
     [[nodiscard]] static std::string GetCurrentAreaText();
 
     // Developer commands.
+    // Opens the room's exit (when the room is clear) and takes it as the player walking in would;
+    // true when the exit was taken. Lets headless runs chain rooms before anything walks.
+    static bool ExitRoomDev();
     static void NextLevelDev();
     static void PrevLevelDev();
     // One level back; from the first level of a world to the first level of the world before;

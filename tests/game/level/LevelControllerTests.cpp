@@ -208,6 +208,21 @@ TEST(LevelController, WithoutEnemiesARoomCountsAsClearSoTheDeveloperCanOpenItsEx
     EXPECT_TRUE(ActiveRoom::GetExitPointBehaviour()->IsExitActivated());
 }
 
+TEST(LevelController, TheDeveloperExitTakesOnlyTheExitOfAClearRoom) {
+    LevelFlowWorld world;
+    int completed = 0;
+    LevelController::OnLevelCompletedEvent.Add([&] { ++completed; });
+    EXPECT_FALSE(LevelController::ExitRoomDev());  // no level
+    LevelController::LoadLevel(0, 0);
+    EXPECT_FALSE(LevelController::ExitRoomDev());  // enemies alive
+    EXPECT_EQ(LevelController::CurrentRoomIndex(), 0);
+    for (int room = 0; room < 3; ++room) {
+        LevelFlowWorld::KillAll();
+        EXPECT_TRUE(LevelController::ExitRoomDev());
+    }
+    EXPECT_EQ(completed, 1);
+}
+
 TEST(LevelController, CurrentAreaTextNamesTheOneBasedWorldAndLevel) {
     struct Case {
         int world, level;
@@ -349,9 +364,12 @@ TEST(LevelController, PlayStartsOneGameSecondAfterThePlayButton) {
     ASSERT_TRUE(world.WaitForNavMesh());
     LevelController::OnGameStarted(false);
     EXPECT_TRUE(LevelController::IsGameplayActive());
+    EXPECT_FALSE(world.Character().Active);
+    world.runtime.Frame(Frame);
+    EXPECT_TRUE(world.Character().Active);  // switched on the frame after the button
+    EXPECT_EQ(world.Character().AgentActivations, 1);
     world.runtime.RunGameSeconds(0.9f);
     EXPECT_EQ(world.Hooks.GameStarted, 0);
-    EXPECT_TRUE(world.Character().Active);  // switched on the frame after the button
     world.runtime.RunGameSeconds(0.2f);
     // Mesh already built: both reports come at once.
     EXPECT_EQ(world.Hooks.GameStarted, 2);
