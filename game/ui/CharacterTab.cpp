@@ -3,10 +3,8 @@
 namespace Kelvarin {
 
 void CharacterTab::OnMenuHidden() {
-  if (ShowHealthOverlay)
-    ShowHealthOverlay();
-  if (Page.Open)
-    Page.Open();
+    if (ShowHealthOverlay) ShowHealthOverlay();
+    if (Page.Open) Page.Open();
 }
 
-} // namespace Kelvarin
+}  // namespace Kelvarin

@@ -38,557 +38,445 @@ namespace {
 namespace LangKeys = Game::Language::LangKeys;
 using Game::Language::MultiLanguageManager;
 
-// The saved campaign position; (0, 0) when the save is not there (the save
-// system logs that).
+// The saved campaign position; (0, 0) when the save is not there (the save system logs that).
 struct SavedPosition {
-  int world = 0;
-  int level = 0;
+    int world = 0;
+    int level = 0;
 };
 
 SavedPosition SavedLevel() {
-  const auto *save = SaveController::GetSaveObject<LevelSystem::LevelSave>(
-      LevelSystem::LevelSave::UniqueName);
-  if (save == nullptr)
-    return {};
-  return {save->WorldIndex, save->LevelIndex};
+    const auto* save = SaveController::GetSaveObject<LevelSystem::LevelSave>(LevelSystem::LevelSave::UniqueName);
+    if (save == nullptr) return {};
+    return {save->WorldIndex, save->LevelIndex};
 }
 
-std::string LangString(std::string_view key) {
-  return MultiLanguageManager::Instance().GetLangString(key, key);
-}
+std::string LangString(std::string_view key) { return MultiLanguageManager::Instance().GetLangString(key, key); }
 
 template <typename T>
-T *FindComponent(Engine::GameObject &root, std::string_view path,
-                 std::vector<std::string> &missing) {
-  Engine::Transform *found = root.GetTransform().Find(path);
-  T *component =
-      found != nullptr ? found->GetGameObject().GetComponent<T>() : nullptr;
-  if (component == nullptr)
-    missing.emplace_back(path);
-  return component;
+T* FindComponent(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
+    Engine::Transform* found = root.GetTransform().Find(path);
+    T* component = found != nullptr ? found->GetGameObject().GetComponent<T>() : nullptr;
+    if (component == nullptr) missing.emplace_back(path);
+    return component;
 }
 
-Engine::GameObject *FindObject(Engine::GameObject &root, std::string_view path,
-                               std::vector<std::string> &missing) {
-  Engine::Transform *found = root.GetTransform().Find(path);
-  if (found == nullptr) {
-    missing.emplace_back(path);
-    return nullptr;
-  }
-  return &found->GetGameObject();
-}
-
-TabLook ReadLook(const nlohmann::json &description, const char *name,
-                 std::vector<std::string> &errors) {
-  TabLook look;
-  if (!description.contains("tabs") || !description["tabs"].contains(name)) {
-    errors.push_back(
-        fmt::format("$.tabs.{}: missing; the tab keeps white colours", name));
-    return look;
-  }
-  const nlohmann::json &tab = description["tabs"][name];
-  auto read = [&](const char *field, Engine::Color &out) {
-    if (!tab.contains(field) || !Engine::UiJson::ReadColor(tab[field], out)) {
-      errors.push_back(
-          fmt::format("$.tabs.{}.{}: missing or not a colour", name, field));
+Engine::GameObject* FindObject(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
+    Engine::Transform* found = root.GetTransform().Find(path);
+    if (found == nullptr) {
+        missing.emplace_back(path);
+        return nullptr;
     }
-  };
-  read("defaultColor", look.defaultColor);
-  read("notificationColor", look.notificationColor);
-  read("disabledColor", look.disabledColor);
-  return look;
+    return &found->GetGameObject();
 }
 
-std::string ReadString(const nlohmann::json &description, const char *field,
-                       std::vector<std::string> &errors) {
-  if (description.contains(field) && description[field].is_string())
-    return description[field].get<std::string>();
-  errors.push_back(fmt::format("$.{}: missing or not a text", field));
-  return {};
+TabLook ReadLook(const nlohmann::json& description, const char* name, std::vector<std::string>& errors) {
+    TabLook look;
+    if (!description.contains("tabs") || !description["tabs"].contains(name)) {
+        errors.push_back(fmt::format("$.tabs.{}: missing; the tab keeps white colours", name));
+        return look;
+    }
+    const nlohmann::json& tab = description["tabs"][name];
+    auto read = [&](const char* field, Engine::Color& out) {
+        if (!tab.contains(field) || !Engine::UiJson::ReadColor(tab[field], out)) {
+            errors.push_back(fmt::format("$.tabs.{}.{}: missing or not a colour", name, field));
+        }
+    };
+    read("defaultColor", look.defaultColor);
+    read("notificationColor", look.notificationColor);
+    read("disabledColor", look.disabledColor);
+    return look;
 }
 
-} // namespace
-
-UIMainMenu *UIMainMenu::Create(const nlohmann::json &description,
-                               Engine::Transform *parent) {
-  if (!description.is_object() || !description.contains("layout")) {
-    Engine::Log::Error("[Main Menu]: The description needs a \"layout\" node");
-    return nullptr;
-  }
-  Engine::UiLayoutResult built =
-      Engine::UiLayout::Build(description["layout"], parent);
-  for (const std::string &error : built.errors)
-    Engine::Log::ErrorF("[Main Menu]: {}", error);
-  if (built.root == nullptr)
-    return nullptr;
-  UIMainMenu &menu = built.root->AddComponent<UIMainMenu>();
-  menu.Bind(*built.root, description);
-  return &menu;
+std::string ReadString(const nlohmann::json& description, const char* field, std::vector<std::string>& errors) {
+    if (description.contains(field) && description[field].is_string()) return description[field].get<std::string>();
+    errors.push_back(fmt::format("$.{}: missing or not a text", field));
+    return {};
 }
 
-UIMainMenu *UIMainMenu::Load(const std::string &filePath,
-                             Engine::Transform *parent) {
-  auto document = Engine::JsonFile::Load(filePath, filePath);
-  if (!document) {
-    for (const auto &error : document.Errors())
-      Engine::Log::ErrorF("[Main Menu]: {}", error.Message());
-    return nullptr;
-  }
-  return Create(document.Value(), parent);
+}  // namespace
+
+UIMainMenu* UIMainMenu::Create(const nlohmann::json& description, Engine::Transform* parent) {
+    if (!description.is_object() || !description.contains("layout")) {
+        Engine::Log::Error("[Main Menu]: The description needs a \"layout\" node");
+        return nullptr;
+    }
+    Engine::UiLayoutResult built = Engine::UiLayout::Build(description["layout"], parent);
+    for (const std::string& error : built.errors) Engine::Log::ErrorF("[Main Menu]: {}", error);
+    if (built.root == nullptr) return nullptr;
+    UIMainMenu& menu = built.root->AddComponent<UIMainMenu>();
+    menu.Bind(*built.root, description);
+    return &menu;
+}
+
+UIMainMenu* UIMainMenu::Load(const std::string& filePath, Engine::Transform* parent) {
+    auto document = Engine::JsonFile::Load(filePath, filePath);
+    if (!document) {
+        for (const auto& error : document.Errors()) Engine::Log::ErrorF("[Main Menu]: {}", error.Message());
+        return nullptr;
+    }
+    return Create(document.Value(), parent);
 }
 
 void UIMainMenu::Reset() {
-  links = MainMenuLinks();
-  DontFadeRevealNextTime = false;
-  OnVolumeChanged = Engine::Event<float>();
-  OnVibrationChanged = Engine::Event<bool>();
+    links = MainMenuLinks();
+    DontFadeRevealNextTime = false;
+    OnVolumeChanged = Engine::Event<float>();
+    OnVibrationChanged = Engine::Event<bool>();
 }
 
-void UIMainMenu::Bind(Engine::GameObject &root,
-                      const nlohmann::json &description) {
-  std::vector<std::string> missing;
-  std::vector<std::string> errors;
-  areaAndPowerPanel = FindObject(root, Paths::AreaAndPowerPanel, missing);
-  areaText = FindComponent<Engine::Text>(root, Paths::AreaText, missing);
-  recomendedPowerText =
-      FindComponent<Engine::Text>(root, Paths::RecomendedPowerText, missing);
-  levelText = FindComponent<Engine::Text>(root, Paths::LevelText, missing);
-  hpText = FindComponent<Engine::Text>(root, Paths::HpText, missing);
-  atkText = FindComponent<Engine::Text>(root, Paths::AtkText, missing);
-  homeEndlessBestTimeText = FindComponent<Engine::Text>(
-      root, Paths::HomeEndlessBestTimeText, missing);
-  settingsButton =
-      FindComponent<Engine::Button>(root, Paths::SettingsButton, missing);
-  tapToPlayObject = FindObject(root, Paths::TapToPlay, missing);
-  tapToPlayButton =
-      FindComponent<Engine::Button>(root, Paths::TapToPlay, missing);
-  classicButton =
-      FindComponent<Engine::Button>(root, Paths::ClassicButton, missing);
-  classicTipText = FindObject(root, Paths::ClassicTipText, missing);
-  endlessButton =
-      FindComponent<Engine::Button>(root, Paths::EndlessButton, missing);
-  requestFailed = FindObject(root, Paths::RequestFailed, missing);
-  bottomPanelRectTransform =
-      FindComponent<Engine::RectTransform>(root, Paths::BottomPanel, missing);
-  settingPanel = FindObject(root, Paths::SettingPanel, missing);
-  privacyButton =
-      FindComponent<Engine::Button>(root, Paths::PrivacyButton, missing);
-  termsButton =
-      FindComponent<Engine::Button>(root, Paths::TermsButton, missing);
-  closeSettingsButton =
-      FindComponent<Engine::Button>(root, Paths::CloseSettingsButton, missing);
+void UIMainMenu::Bind(Engine::GameObject& root, const nlohmann::json& description) {
+    std::vector<std::string> missing;
+    std::vector<std::string> errors;
+    areaAndPowerPanel = FindObject(root, Paths::AreaAndPowerPanel, missing);
+    areaText = FindComponent<Engine::Text>(root, Paths::AreaText, missing);
+    recomendedPowerText = FindComponent<Engine::Text>(root, Paths::RecomendedPowerText, missing);
+    levelText = FindComponent<Engine::Text>(root, Paths::LevelText, missing);
+    hpText = FindComponent<Engine::Text>(root, Paths::HpText, missing);
+    atkText = FindComponent<Engine::Text>(root, Paths::AtkText, missing);
+    homeEndlessBestTimeText = FindComponent<Engine::Text>(root, Paths::HomeEndlessBestTimeText, missing);
+    settingsButton = FindComponent<Engine::Button>(root, Paths::SettingsButton, missing);
+    tapToPlayObject = FindObject(root, Paths::TapToPlay, missing);
+    tapToPlayButton = FindComponent<Engine::Button>(root, Paths::TapToPlay, missing);
+    classicButton = FindComponent<Engine::Button>(root, Paths::ClassicButton, missing);
+    classicTipText = FindObject(root, Paths::ClassicTipText, missing);
+    endlessButton = FindComponent<Engine::Button>(root, Paths::EndlessButton, missing);
+    requestFailed = FindObject(root, Paths::RequestFailed, missing);
+    bottomPanelRectTransform = FindComponent<Engine::RectTransform>(root, Paths::BottomPanel, missing);
+    settingPanel = FindObject(root, Paths::SettingPanel, missing);
+    privacyButton = FindComponent<Engine::Button>(root, Paths::PrivacyButton, missing);
+    termsButton = FindComponent<Engine::Button>(root, Paths::TermsButton, missing);
+    closeSettingsButton = FindComponent<Engine::Button>(root, Paths::CloseSettingsButton, missing);
 
-  auto bindSwitch = [&](const char *path) -> SliderSwitch * {
-    Engine::GameObject *object = FindObject(root, path, missing);
-    if (object == nullptr)
-      return nullptr;
-    auto *knob = FindComponent<Engine::RectTransform>(
-        *object, Paths::SwitchKnob, missing);
-    auto *track =
-        FindComponent<Engine::Image>(*object, Paths::SwitchTrack, missing);
-    auto *click = object->GetComponent<Engine::Button>();
-    if (click == nullptr)
-      missing.push_back(std::string(path) + " (its button)");
-    if (knob == nullptr || track == nullptr || click == nullptr)
-      return nullptr;
-    SliderSwitch &sliderSwitch = object->AddComponent<SliderSwitch>();
-    sliderSwitch.Configure(*knob, *track, *click);
-    return &sliderSwitch;
-  };
-  sliderSwitchOfSound = bindSwitch(Paths::SoundSwitch);
-  sliderSwitchOfVibration = bindSwitch(Paths::VibrationSwitch);
+    auto bindSwitch = [&](const char* path) -> SliderSwitch* {
+        Engine::GameObject* object = FindObject(root, path, missing);
+        if (object == nullptr) return nullptr;
+        auto* knob = FindComponent<Engine::RectTransform>(*object, Paths::SwitchKnob, missing);
+        auto* track = FindComponent<Engine::Image>(*object, Paths::SwitchTrack, missing);
+        auto* click = object->GetComponent<Engine::Button>();
+        if (click == nullptr) missing.push_back(std::string(path) + " (its button)");
+        if (knob == nullptr || track == nullptr || click == nullptr) return nullptr;
+        SliderSwitch& sliderSwitch = object->AddComponent<SliderSwitch>();
+        sliderSwitch.Configure(*knob, *track, *click);
+        return &sliderSwitch;
+    };
+    sliderSwitchOfSound = bindSwitch(Paths::SoundSwitch);
+    sliderSwitchOfVibration = bindSwitch(Paths::VibrationSwitch);
 
-  characterLook = ReadLook(description, "character", errors);
-  weaponLook = ReadLook(description, "weapon", errors);
-  privacyPolicyUrl = ReadString(description, "privacyPolicyUrl", errors);
-  termsOfServiceUrl = ReadString(description, "termsOfServiceUrl", errors);
+    characterLook = ReadLook(description, "character", errors);
+    weaponLook = ReadLook(description, "weapon", errors);
+    privacyPolicyUrl = ReadString(description, "privacyPolicyUrl", errors);
+    termsOfServiceUrl = ReadString(description, "termsOfServiceUrl", errors);
 
-  // Fixed words of the layout follow the player's language; a key without a
-  // text keeps the layout's own words.
-  if (description.contains("labels") && description["labels"].is_object()) {
-    for (const auto &[path, key] : description["labels"].items()) {
-      auto *label = FindComponent<Engine::Text>(root, path, missing);
-      if (label == nullptr)
-        continue;
-      if (!key.is_string()) {
-        errors.push_back(fmt::format("$.labels.{}: not a text key", path));
-        continue;
-      }
-      label->text = MultiLanguageManager::Instance().GetLangString(
-          key.get<std::string>(), label->text);
+    // Fixed words of the layout follow the player's language; a key without a text keeps the layout's own
+    // words.
+    if (description.contains("labels") && description["labels"].is_object()) {
+        for (const auto& [path, key] : description["labels"].items()) {
+            auto* label = FindComponent<Engine::Text>(root, path, missing);
+            if (label == nullptr) continue;
+            if (!key.is_string()) {
+                errors.push_back(fmt::format("$.labels.{}: not a text key", path));
+                continue;
+            }
+            label->text = MultiLanguageManager::Instance().GetLangString(key.get<std::string>(), label->text);
+        }
     }
-  }
 
-  for (const std::string &path : missing)
-    Engine::Log::ErrorF(
-        "[Main Menu]: The layout has no usable object at \"{}\"", path);
-  for (const std::string &error : errors)
-    Engine::Log::ErrorF("[Main Menu]: {}", error);
+    for (const std::string& path : missing)
+        Engine::Log::ErrorF("[Main Menu]: The layout has no usable object at \"{}\"", path);
+    for (const std::string& error : errors) Engine::Log::ErrorF("[Main Menu]: {}", error);
 }
 
-void UIMainMenu::SetBlackFade(BlackFadeBehavior *curtain) {
-  blackFade = curtain;
-}
+void UIMainMenu::SetBlackFade(BlackFadeBehavior* curtain) { blackFade = curtain; }
 
 void UIMainMenu::Initialise() {
-  auto hideMenu = [this](std::function<void()> then) {
-    HideThenRun(std::move(then));
-  };
-  if (links.InitialiseLevelProgression)
-    links.InitialiseLevelProgression();
-  auto initialiseTab = [&](MainMenuTab &tab, const char *path,
-                           const TabLook &look) {
-    Engine::Transform *found = GetGameObject().GetTransform().Find(path);
-    if (found == nullptr) {
-      Engine::Log::ErrorF(
-          "[Main Menu]: The layout has no usable object at \"{}\"", path);
-      return;
+    auto hideMenu = [this](std::function<void()> then) { HideThenRun(std::move(then)); };
+    if (links.InitialiseLevelProgression) links.InitialiseLevelProgression();
+    auto initialiseTab = [&](MainMenuTab& tab, const char* path, const TabLook& look) {
+        Engine::Transform* found = GetGameObject().GetTransform().Find(path);
+        if (found == nullptr) {
+            Engine::Log::ErrorF("[Main Menu]: The layout has no usable object at \"{}\"", path);
+            return;
+        }
+        Engine::Transform* badge = found->Find(Paths::TabBadge);
+        tab.Initialise(found->GetGameObject(), badge != nullptr ? &badge->GetGameObject() : nullptr, look, hideMenu);
+    };
+    initialiseTab(characterTab, Paths::CharacterTab, characterLook);
+    initialiseTab(weaponTab, Paths::WeaponTab, weaponLook);
+    characterTab.Page = links.CharacterPage;
+    characterTab.ShowHealthOverlay = links.ShowHealthOverlay;
+    weaponTab.Page = links.WeaponPage;
+    if (links.InitialiseOverlay) links.InitialiseOverlay();
+    if (links.InitialiseUpgradeTutorials) links.InitialiseUpgradeTutorials(*this);
+
+    if (Engine::RectTransform* bar = bottomPanelRectTransform.Get()) {
+        const UIController* pages = Controller();
+        if (pages != nullptr && pages->IsTablet()) {
+            bar->SetSizeDelta(bar->SizeDelta() + Engine::Vector2(0.0f, TabletBottomPanelExtraHeight));
+        }
     }
-    Engine::Transform *badge = found->Find(Paths::TabBadge);
-    tab.Initialise(found->GetGameObject(),
-                   badge != nullptr ? &badge->GetGameObject() : nullptr, look,
-                   hideMenu);
-  };
-  initialiseTab(characterTab, Paths::CharacterTab, characterLook);
-  initialiseTab(weaponTab, Paths::WeaponTab, weaponLook);
-  characterTab.Page = links.CharacterPage;
-  characterTab.ShowHealthOverlay = links.ShowHealthOverlay;
-  weaponTab.Page = links.WeaponPage;
-  if (links.InitialiseOverlay)
-    links.InitialiseOverlay();
-  if (links.InitialiseUpgradeTutorials)
-    links.InitialiseUpgradeTutorials(*this);
 
-  if (Engine::RectTransform *bar = bottomPanelRectTransform.Get()) {
-    const UIController *pages = Controller();
-    if (pages != nullptr && pages->IsTablet()) {
-      bar->SetSizeDelta(bar->SizeDelta() +
-                        Engine::Vector2(0.0f, TabletBottomPanelExtraHeight));
+    if (links.GetMaxHealth) UpdateHp(links.GetMaxHealth());
+    if (links.GetTotalDamage) UpdateAtk(links.GetTotalDamage());
+    if (Engine::Text* text = levelText.Get(); text != nullptr && links.GetCurrentAreaText)
+        text->text = links.GetCurrentAreaText();
+
+    if (SavedLevel().world == 0) {
+        if (Engine::Text* text = homeEndlessBestTimeText.Get()) text->text = LangString(LangKeys::Level10Unlock);
+        if (Engine::Button* button = endlessButton.Get()) button->SetInteractable(false);
     }
-  }
 
-  if (links.GetMaxHealth)
-    UpdateHp(links.GetMaxHealth());
-  if (links.GetTotalDamage)
-    UpdateAtk(links.GetTotalDamage());
-  if (Engine::Text *text = levelText.Get();
-      text != nullptr && links.GetCurrentAreaText)
-    text->text = links.GetCurrentAreaText();
+    if (Engine::GameObject* message = requestFailed.Get()) message->SetActive(false);
+    firstStartTimer = GetRuntime().Timers().After(
+        FirstStartDelaySeconds, Engine::TimeBase::Game,
+        [this] {
+            if (IsFirstStart()) PlayButton();
+        },
+        this);
 
-  if (SavedLevel().world == 0) {
-    if (Engine::Text *text = homeEndlessBestTimeText.Get())
-      text->text = LangString(LangKeys::Level10Unlock);
-    if (Engine::Button *button = endlessButton.Get())
-      button->SetInteractable(false);
-  }
+    if (SliderSwitch* sound = sliderSwitchOfSound.Get()) {
+        sound->InitSlideSwitch(Engine::AudioSystem::Get(GetRuntime()).MasterVolume() != 0.0f);
+        sound->clickSlideSwitch = [this](bool on) { OnSoundSwitched(on); };
+    }
+    if (SliderSwitch* vibration = sliderSwitchOfVibration.Get()) {
+        vibration->InitSlideSwitch(Vibration::IsEnabled());
+        vibration->clickSlideSwitch = [this](bool on) { OnVibrationSwitched(on); };
+    }
+    if (Engine::GameObject* panel = settingPanel.Get()) panel->SetActive(false);
 
-  if (Engine::GameObject *message = requestFailed.Get())
-    message->SetActive(false);
-  firstStartTimer = GetRuntime().Timers().After(
-      FirstStartDelaySeconds, Engine::TimeBase::Game,
-      [this] {
-        if (IsFirstStart())
-          PlayButton();
-      },
-      this);
-
-  if (SliderSwitch *sound = sliderSwitchOfSound.Get()) {
-    sound->InitSlideSwitch(
-        Engine::AudioSystem::Get(GetRuntime()).MasterVolume() != 0.0f);
-    sound->clickSlideSwitch = [this](bool on) { OnSoundSwitched(on); };
-  }
-  if (SliderSwitch *vibration = sliderSwitchOfVibration.Get()) {
-    vibration->InitSlideSwitch(Vibration::IsEnabled());
-    vibration->clickSlideSwitch = [this](bool on) { OnVibrationSwitched(on); };
-  }
-  if (Engine::GameObject *panel = settingPanel.Get())
-    panel->SetActive(false);
-
-  auto onClick = [this](Engine::Button *button, void (UIMainMenu::*handler)()) {
-    if (button != nullptr)
-      subscriptions.push_back(
-          button->onClick.Subscribe([this, handler] { (this->*handler)(); }));
-  };
-  onClick(tapToPlayButton.Get(), &UIMainMenu::PlayButton);
-  onClick(classicButton.Get(), &UIMainMenu::PlayButton);
-  onClick(endlessButton.Get(), &UIMainMenu::ClickInfiniteLevel);
-  onClick(settingsButton.Get(), &UIMainMenu::SettingsButton);
-  onClick(closeSettingsButton.Get(), &UIMainMenu::CloseSettingPanel);
-  onClick(privacyButton.Get(), &UIMainMenu::OpenPrivacyPolicy);
-  onClick(termsButton.Get(), &UIMainMenu::OpenTermsOfService);
+    auto onClick = [this](Engine::Button* button, void (UIMainMenu::*handler)()) {
+        if (button != nullptr)
+            subscriptions.push_back(button->onClick.Subscribe([this, handler] { (this->*handler)(); }));
+    };
+    onClick(tapToPlayButton.Get(), &UIMainMenu::PlayButton);
+    onClick(classicButton.Get(), &UIMainMenu::PlayButton);
+    onClick(endlessButton.Get(), &UIMainMenu::ClickInfiniteLevel);
+    onClick(settingsButton.Get(), &UIMainMenu::SettingsButton);
+    onClick(closeSettingsButton.Get(), &UIMainMenu::CloseSettingPanel);
+    onClick(privacyButton.Get(), &UIMainMenu::OpenPrivacyPolicy);
+    onClick(termsButton.Get(), &UIMainMenu::OpenTermsOfService);
 }
 
 void UIMainMenu::OnDestroy() {
-  subscriptions.clear();
-  Engine::TimerService &timers = GetRuntime().Timers();
-  timers.Cancel(firstStartTimer);
-  timers.Cancel(requestFailedTimer);
-  bottomPanelTween.Kill();
+    subscriptions.clear();
+    Engine::TimerService& timers = GetRuntime().Timers();
+    timers.Cancel(firstStartTimer);
+    timers.Cancel(requestFailedTimer);
+    bottomPanelTween.Kill();
 }
 
 void UIMainMenu::PlayShowAnimation() {
-  if (links.OfferUpgradeTutorials)
-    links.OfferUpgradeTutorials();
-  characterTab.OnWindowOpened();
-  weaponTab.OnWindowOpened();
-  if (links.ShowLevelProgression)
-    links.ShowLevelProgression();
+    if (links.OfferUpgradeTutorials) links.OfferUpgradeTutorials();
+    characterTab.OnWindowOpened();
+    weaponTab.OnWindowOpened();
+    if (links.ShowLevelProgression) links.ShowLevelProgression();
 
-  bottomPanelTween.Kill();
-  if (Engine::RectTransform *bar = bottomPanelRectTransform.Get()) {
-    bar->SetAnchoredPosition(BottomPanelHiddenPosition);
-    bottomPanelTween = UiTweens::AnchoredPosition(*bar, Engine::Vector2(0.0f),
-                                                  BottomPanelSlideSeconds)
-                           .SetEase(Engine::Ease::Type::CubicOut)
-                           .OnComplete([this] { ReportPageOpened(); });
-  } else {
-    ReportPageOpened();
-  }
-  if (Engine::GameObject *play = tapToPlayObject.Get())
-    play->SetActive(true);
+    bottomPanelTween.Kill();
+    if (Engine::RectTransform* bar = bottomPanelRectTransform.Get()) {
+        bar->SetAnchoredPosition(BottomPanelHiddenPosition);
+        bottomPanelTween = UiTweens::AnchoredPosition(*bar, Engine::Vector2(0.0f), BottomPanelSlideSeconds)
+                               .SetEase(Engine::Ease::Type::CubicOut)
+                               .OnComplete([this] { ReportPageOpened(); });
+    } else {
+        ReportPageOpened();
+    }
+    if (Engine::GameObject* play = tapToPlayObject.Get()) play->SetActive(true);
 
-  if (DontFadeRevealNextTime) {
-    DontFadeRevealNextTime = false;
-  } else if (BlackFadeBehavior *curtain = blackFade.Get()) {
-    curtain->Reveal(true);
-  }
+    if (DontFadeRevealNextTime) {
+        DontFadeRevealNextTime = false;
+    } else if (BlackFadeBehavior* curtain = blackFade.Get()) {
+        curtain->Reveal(true);
+    }
 
-  if (SavedLevel().world > 0)
-    UpdateHomeEndlessBestTimeText(
-        Game::GameData::GameData::wuJinBestTime.Value());
-  if (links.EnableGamepadGroup)
-    links.EnableGamepadGroup(GamepadGroup);
+    if (SavedLevel().world > 0) UpdateHomeEndlessBestTimeText(Game::GameData::GameData::wuJinBestTime.Value());
+    if (links.EnableGamepadGroup) links.EnableGamepadGroup(GamepadGroup);
 }
 
 void UIMainMenu::PlayHideAnimation() {
-  ReportPageClosed();
-  if (Engine::GameObject *play = tapToPlayObject.Get())
-    play->SetActive(false);
-  CloseSettingPanel();
+    ReportPageClosed();
+    if (Engine::GameObject* play = tapToPlayObject.Get()) play->SetActive(false);
+    CloseSettingPanel();
 }
 
 bool UIMainMenu::HasInternet() {
-  return links.IsInternetReachable
-             ? links.IsInternetReachable()
-             : Engine::DeviceServices::IsInternetReachable();
+    return links.IsInternetReachable ? links.IsInternetReachable() : Engine::DeviceServices::IsInternetReachable();
 }
 
-bool UIMainMenu::IsFirstDay() {
-  return links.GameDayIndex && links.GameDayIndex() == 0;
-}
+bool UIMainMenu::IsFirstDay() { return links.GameDayIndex && links.GameDayIndex() == 0; }
 
 bool UIMainMenu::IsFirstStart() {
-  const SavedPosition saved = SavedLevel();
-  return saved.world == 0 && saved.level == 0;
+    const SavedPosition saved = SavedLevel();
+    return saved.world == 0 && saved.level == 0;
 }
 
-void UIMainMenu::PlayButtonSound() {
-  Engine::AudioSystem::Get(GetRuntime()).Play(ButtonSound);
-}
+void UIMainMenu::PlayButtonSound() { Engine::AudioSystem::Get(GetRuntime()).Play(ButtonSound); }
 
 void UIMainMenu::ShowRequestFailed() {
-  Engine::GameObject *message = requestFailed.Get();
-  if (message == nullptr)
-    return;
-  message->SetActive(true);
-  Engine::TimerService &timers = GetRuntime().Timers();
-  timers.Cancel(requestFailedTimer);
-  requestFailedTimer = timers.After(
-      RequestFailedSeconds, Engine::TimeBase::Game,
-      [this] {
-        if (Engine::GameObject *shown = requestFailed.Get())
-          shown->SetActive(false);
-      },
-      this);
+    Engine::GameObject* message = requestFailed.Get();
+    if (message == nullptr) return;
+    message->SetActive(true);
+    Engine::TimerService& timers = GetRuntime().Timers();
+    timers.Cancel(requestFailedTimer);
+    requestFailedTimer = timers.After(
+        RequestFailedSeconds, Engine::TimeBase::Game,
+        [this] {
+            if (Engine::GameObject* shown = requestFailed.Get()) shown->SetActive(false);
+        },
+        this);
 }
 
 void UIMainMenu::PlayButton() {
-  const SavedPosition saved = SavedLevel();
-  // The first level of every world can be played offline.
-  if (!HasInternet() && saved.level != 0) {
-    ShowRequestFailed();
-  } else {
-    if (links.OnGameStarted) {
-      links.OnGameStarted(false);
+    const SavedPosition saved = SavedLevel();
+    // The first level of every world can be played offline.
+    if (!HasInternet() && saved.level != 0) {
+        ShowRequestFailed();
     } else {
-      Engine::Log::Error(
-          "[Main Menu]: No level controller is linked; play cannot start");
+        if (links.OnGameStarted) {
+            links.OnGameStarted(false);
+        } else {
+            Engine::Log::Error("[Main Menu]: No level controller is linked; play cannot start");
+        }
+        PlayButtonSound();
+        GameTracker::TrackerEvent("level_start");
+        GameTracker::TrackerEvent(fmt::format("level_start_{}_{}", saved.world + 1, saved.level + 1));
+        if (IsFirstDay()) GameTracker::TrackerEvent("level_start_d0");
     }
-    PlayButtonSound();
-    GameTracker::TrackerEvent("level_start");
-    GameTracker::TrackerEvent(
-        fmt::format("level_start_{}_{}", saved.world + 1, saved.level + 1));
-    if (IsFirstDay())
-      GameTracker::TrackerEvent("level_start_d0");
-  }
-  if (links.ShowTopContent)
-    links.ShowTopContent(GameType::Classic, 1);
-  CloseSettingPanel();
-  if (links.ResetReviveCounter)
-    links.ResetReviveCounter();
-  if (links.ShowBanner)
-    links.ShowBanner();
+    if (links.ShowTopContent) links.ShowTopContent(GameType::Classic, 1);
+    CloseSettingPanel();
+    if (links.ResetReviveCounter) links.ResetReviveCounter();
+    if (links.ShowBanner) links.ShowBanner();
 }
 
 void UIMainMenu::ClickInfiniteLevel() {
-  if (!HasInternet()) {
-    ShowRequestFailed();
-    return;
-  }
-  // Endless mode opens after the first world.
-  if (SavedLevel().world < 1)
-    return;
+    if (!HasInternet()) {
+        ShowRequestFailed();
+        return;
+    }
+    // Endless mode opens after the first world.
+    if (SavedLevel().world < 1) return;
 
-  GameTracker::TrackerEvent("level_start_wujin");
-  if (IsFirstDay())
-    GameTracker::TrackerEvent("level_start_wujin_d0");
-  if (links.HideLevelProgression)
-    links.HideLevelProgression();
-  if (links.ShowTopContent)
-    links.ShowTopContent(GameType::Endless, 1);
+    GameTracker::TrackerEvent("level_start_wujin");
+    if (IsFirstDay()) GameTracker::TrackerEvent("level_start_wujin_d0");
+    if (links.HideLevelProgression) links.HideLevelProgression();
+    if (links.ShowTopContent) links.ShowTopContent(GameType::Endless, 1);
 
-  bottomPanelTween.Kill();
-  if (Engine::RectTransform *bar = bottomPanelRectTransform.Get()) {
-    bottomPanelTween =
-        UiTweens::AnchoredPosition(*bar, BottomPanelHiddenPosition,
-                                   BottomPanelSlideSeconds)
-            .SetEase(Engine::Ease::Type::CubicOut)
-            .OnComplete([this] {
-              characterTab.OnWindowClosed();
-              weaponTab.OnWindowClosed();
-            });
-  }
+    bottomPanelTween.Kill();
+    if (Engine::RectTransform* bar = bottomPanelRectTransform.Get()) {
+        bottomPanelTween = UiTweens::AnchoredPosition(*bar, BottomPanelHiddenPosition, BottomPanelSlideSeconds)
+                               .SetEase(Engine::Ease::Type::CubicOut)
+                               .OnComplete([this] {
+                                   characterTab.OnWindowClosed();
+                                   weaponTab.OnWindowClosed();
+                               });
+    }
 
-  if (links.UnloadLevel)
-    links.UnloadLevel();
-  const int worlds =
-      links.CampaignWorldsCount ? links.CampaignWorldsCount() : 1;
-  if (links.LoadWuJinLevel) {
-    links.LoadWuJinLevel(worlds - 1, 0);
-  } else {
-    Engine::Log::Error("[Main Menu]: No level controller is linked; the "
-                       "endless level cannot load");
-  }
+    if (links.UnloadLevel) links.UnloadLevel();
+    const int worlds = links.CampaignWorldsCount ? links.CampaignWorldsCount() : 1;
+    if (links.LoadWuJinLevel) {
+        links.LoadWuJinLevel(worlds - 1, 0);
+    } else {
+        Engine::Log::Error(
+            "[Main Menu]: No level controller is linked; the "
+            "endless level cannot load");
+    }
 
-  auto start = [this] {
-    if (links.OnGameStarted)
-      links.OnGameStarted(false);
-    PlayButtonSound();
-  };
-  if (BlackFadeBehavior *curtain = blackFade.Get()) {
-    curtain->Hide(true, start);
-  } else {
-    start();
-  }
-  CloseSettingPanel();
+    auto start = [this] {
+        if (links.OnGameStarted) links.OnGameStarted(false);
+        PlayButtonSound();
+    };
+    if (BlackFadeBehavior* curtain = blackFade.Get()) {
+        curtain->Hide(true, start);
+    } else {
+        start();
+    }
+    CloseSettingPanel();
 }
 
 void UIMainMenu::SettingsButton() {
-  if (Engine::GameObject *panel = settingPanel.Get())
-    panel->SetActive(true);
-  PlayButtonSound();
+    if (Engine::GameObject* panel = settingPanel.Get()) panel->SetActive(true);
+    PlayButtonSound();
 }
 
 void UIMainMenu::CloseSettingPanel() {
-  if (Engine::GameObject *panel = settingPanel.Get())
-    panel->SetActive(false);
+    if (Engine::GameObject* panel = settingPanel.Get()) panel->SetActive(false);
 }
 
 void UIMainMenu::OpenPrivacyPolicy() {
-  if (Engine::Application *app = Engine::Application::TryCurrent()) {
-    app->Device().OpenUrl(privacyPolicyUrl);
-  } else {
-    Engine::Log::ErrorF("[Main Menu]: No application to open {}",
-                        privacyPolicyUrl);
-  }
+    if (Engine::Application* app = Engine::Application::TryCurrent()) {
+        app->Device().OpenUrl(privacyPolicyUrl);
+    } else {
+        Engine::Log::ErrorF("[Main Menu]: No application to open {}", privacyPolicyUrl);
+    }
 }
 
 void UIMainMenu::OpenTermsOfService() {
-  if (Engine::Application *app = Engine::Application::TryCurrent()) {
-    app->Device().OpenUrl(termsOfServiceUrl);
-  } else {
-    Engine::Log::ErrorF("[Main Menu]: No application to open {}",
-                        termsOfServiceUrl);
-  }
+    if (Engine::Application* app = Engine::Application::TryCurrent()) {
+        app->Device().OpenUrl(termsOfServiceUrl);
+    } else {
+        Engine::Log::ErrorF("[Main Menu]: No application to open {}", termsOfServiceUrl);
+    }
 }
 
 void UIMainMenu::OnSoundSwitched(bool on) {
-  const float volume = on ? 1.0f : 0.0f;
-  if (links.UserSettings != nullptr)
-    links.UserSettings->Set<float>(PrefsSettings::Key::Volume, volume);
-  Engine::AudioSystem::Get(GetRuntime()).SetMasterVolume(volume);
-  OnVolumeChanged.Raise(volume);
+    const float volume = on ? 1.0f : 0.0f;
+    if (links.UserSettings != nullptr) links.UserSettings->Set<float>(PrefsSettings::Key::Volume, volume);
+    Engine::AudioSystem::Get(GetRuntime()).SetMasterVolume(volume);
+    OnVolumeChanged.Raise(volume);
 }
 
 void UIMainMenu::OnVibrationSwitched(bool on) {
-  if (links.UserSettings != nullptr)
-    links.UserSettings->Set<bool>(PrefsSettings::Key::Vibration, on);
-  Vibration::SetEnabled(on);
-  OnVibrationChanged.Raise(on);
+    if (links.UserSettings != nullptr) links.UserSettings->Set<bool>(PrefsSettings::Key::Vibration, on);
+    Vibration::SetEnabled(on);
+    OnVibrationChanged.Raise(on);
 }
 
 void UIMainMenu::HideThenRun(std::function<void()> then) {
-  if (UIController *pages = Controller()) {
-    pages->HidePage<UIMainMenu>(std::move(then));
-  } else if (then) {
-    then();
-  }
+    if (UIController* pages = Controller()) {
+        pages->HidePage<UIMainMenu>(std::move(then));
+    } else if (then) {
+        then();
+    }
 }
 
 std::string UIMainMenu::Format(int value) const {
-  return links.FormatNumber ? links.FormatNumber(value) : std::to_string(value);
+    return links.FormatNumber ? links.FormatNumber(value) : std::to_string(value);
 }
 
 void UIMainMenu::UpdateLevelText() {
-  const SavedPosition saved = SavedLevel();
-  if (links.GetCurrentAreaText) {
-    const std::string caption = links.GetCurrentAreaText();
-    if (Engine::Text *text = areaText.Get())
-      text->text = caption;
-    if (Engine::Text *text = levelText.Get())
-      text->text = caption;
-  }
-  if (Engine::Text *text = recomendedPowerText.Get();
-      text != nullptr && links.GetRecommendedPower) {
-    text->text = std::to_string(static_cast<int>(links.GetRecommendedPower()));
-  }
-  if (Engine::Button *button = endlessButton.Get())
-    button->SetInteractable(saved.world > 0);
-  const bool classicLeft = saved.world < ClassicWorldLimit;
-  if (Engine::Button *button = classicButton.Get())
-    button->SetInteractable(classicLeft);
-  if (Engine::GameObject *tip = classicTipText.Get())
-    tip->SetActive(!classicLeft);
+    const SavedPosition saved = SavedLevel();
+    if (links.GetCurrentAreaText) {
+        const std::string caption = links.GetCurrentAreaText();
+        if (Engine::Text* text = areaText.Get()) text->text = caption;
+        if (Engine::Text* text = levelText.Get()) text->text = caption;
+    }
+    if (Engine::Text* text = recomendedPowerText.Get(); text != nullptr && links.GetRecommendedPower) {
+        text->text = std::to_string(static_cast<int>(links.GetRecommendedPower()));
+    }
+    if (Engine::Button* button = endlessButton.Get()) button->SetInteractable(saved.world > 0);
+    const bool classicLeft = saved.world < ClassicWorldLimit;
+    if (Engine::Button* button = classicButton.Get()) button->SetInteractable(classicLeft);
+    if (Engine::GameObject* tip = classicTipText.Get()) tip->SetActive(!classicLeft);
 }
 
 void UIMainMenu::UpdateHp(float maxHealth) {
-  if (Engine::Text *text = hpText.Get())
-    text->text = " " + Format(static_cast<int>(maxHealth));
+    if (Engine::Text* text = hpText.Get()) text->text = " " + Format(static_cast<int>(maxHealth));
 }
 
 void UIMainMenu::UpdateAtk(std::optional<float> firstDamage) {
-  if (!firstDamage)
-    return;
-  if (Engine::Text *text = atkText.Get())
-    text->text = " " + Format(static_cast<int>(*firstDamage));
+    if (!firstDamage) return;
+    if (Engine::Text* text = atkText.Get()) text->text = " " + Format(static_cast<int>(*firstDamage));
 }
 
 void UIMainMenu::UpdateHomeEndlessBestTimeText(int bestTime) {
-  if (Engine::Text *text = homeEndlessBestTimeText.Get()) {
-    text->text =
-        LangString(LangKeys::Best) + " " + ConvertSecondsToTimeString(bestTime);
-  }
+    if (Engine::Text* text = homeEndlessBestTimeText.Get()) {
+        text->text = LangString(LangKeys::Best) + " " + ConvertSecondsToTimeString(bestTime);
+    }
 }
 
 std::string UIMainMenu::ConvertSecondsToTimeString(long long seconds) {
-  if (seconds < 0 || seconds > MaxTimeSeconds)
-    return TimeErrorText;
-  if (seconds < 60)
-    return fmt::format("{}s", seconds);
-  if (seconds < 3600)
-    return fmt::format("{}m{}s", seconds / 60, seconds % 60);
-  return fmt::format("{}h{}m{}s", seconds / 3600, seconds % 3600 / 60,
-                     seconds % 60);
+    if (seconds < 0 || seconds > MaxTimeSeconds) return TimeErrorText;
+    if (seconds < 60) return fmt::format("{}s", seconds);
+    if (seconds < 3600) return fmt::format("{}m{}s", seconds / 60, seconds % 60);
+    return fmt::format("{}h{}m{}s", seconds / 3600, seconds % 3600 / 60, seconds % 60);
 }
 
-} // namespace Kelvarin
+}  // namespace Kelvarin
