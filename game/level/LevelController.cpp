@@ -438,6 +438,7 @@ void LevelController::OnPlayerExitLevel() {
     }
 
     auto changeRoom = [] {
+        if (!isLevelLoaded) return;  // the level went while the curtain was closing
         Call(hooks.HudSetRoomReached, currentRoomIndex);
         ActiveRoom::Unload();
         NavMeshController::Reset();
