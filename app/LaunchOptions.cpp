@@ -26,6 +26,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.add_option("--lang", o.language, "Language code, overriding the device language (e.g. en, de, pt-BR)");
     app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame (with --frames) and exit");
     app.add_flag("--quiet", o.quiet, "Print only errors and the summary");
+    app.add_flag("--autoplay", o.autoplay, "Let the pilot play: it presses play on the main menu");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

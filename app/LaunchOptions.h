@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::string language;             // "" = device language
     std::string screenshot;           // PNG path, written at the last frame
     bool quiet = false;
+    bool autoplay = false;            // the pilot presses the buttons a player presses
 };
 
 struct ParseResult {

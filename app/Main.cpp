@@ -16,6 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/analytics/GameTracker.h"
 #include "game/core/GameContent.h"
+#include "game/startup/GameBootstrap.h"
 
 #include <fmt/format.h>
 
@@ -87,9 +88,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "strandfire: no display found; running headless instead (see --help)\n");
         appOptions.Headless = true;
     }
-    if (appOptions.Headless && appOptions.MaxFrames == 0 && appOptions.MaxSeconds <= 0.0f) {
-        appOptions.MaxFrames = 1;  // with no game to play yet, one frame proves the boot
-    }
 
     Engine::Runtime runtime(Engine::RuntimeOptions{.seed = options.seed});
     Engine::AudioSystem& audio =
@@ -103,6 +101,20 @@ int main(int argc, char** argv) {
         [&uiEvents](const Engine::PointerEvent& e) { uiEvents.ProcessPointer(e); });
 
     Engine::Application app(runtime, appOptions);
+    Kelvarin::GameBootOptions boot;
+    boot.Content = &content;
+    boot.Settings = report.settings.get();
+    boot.DataFolder = dataFolder->Root();
+    boot.DeviceLocale = [&app] { return app.Device().Locale(); };
+    boot.Autoplay = options.autoplay;
+    if (appOptions.Headless && !options.quiet) {
+        boot.Progress = [&runtime](const std::string& line) {
+            std::printf("[%7.2f s] %s\n", static_cast<double>(runtime.GetTime().time), line.c_str());
+            std::fflush(stdout);
+        };
+    }
+    Kelvarin::GameBootstrap game(runtime, std::move(boot));
+    game.Start();
     // The interface is laid out for the window's size and drawn over the 3D view each frame.
     Engine::UiSystem& ui = Engine::UiSystem::Of(runtime);
     ui.SetTextMeasurer(&app.Measurer());

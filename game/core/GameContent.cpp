@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/LayerTable.h"
 #include "game/core/ComponentTypes.h"
+#include "game/level/LevelComponentTypes.h"
 #include "game/level/LevelContent.h"
+#include "game/localization/LangComponentTypes.h"
 
 #include <filesystem>
 
@@ -43,6 +45,8 @@ void CheckLayers(Engine::ContentLibrary& content, GameContentReport& report) {
 
 void CheckTemplates(Engine::ContentLibrary& content, GameContentReport& report) {
     RegisterEngineComponentTypes(content.Components());
+    LevelSystem::RegisterLevelComponentTypes(content.Components());
+    Game::Language::LangComponentTypes::Register(content.Components());
     if (!std::filesystem::is_directory(content.PathOf("Templates"))) return;
     report.checked.push_back("Templates/");
     for (const Engine::ContentError& e : content.LoadTemplates("Templates")) report.errors.push_back(e.Message());

@@ -1,0 +1,238 @@
+#include "game/startup/GameBootstrap.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ads/AdManager.h"
+#include "game/level/ActiveRoom.h"
+#include "game/level/GameSettings.h"
+#include "game/level/LevelController.h"
+#include "game/level/LevelData.h"
+#include "game/level/LevelsDatabase.h"
+#include "game/level/NavMeshController.h"
+#include "game/localization/DeviceLanguage.h"
+#include "game/localization/MultiLanguageManager.h"
+#include "game/online/OnlineServicesCore.h"
+#include "game/online/SocialSdk.h"
+#include "game/persistence/GameData.h"
+#include "game/persistence/PrefsSettings.h"
+#include "game/persistence/SaveController.h"
+#include "game/startup/GameController.h"
+#include "game/startup/GameLoading.h"
+#include "game/startup/Initialiser.h"
+#include "game/ui/BlackFadeBehavior.h"
+#include "game/ui/UIController.h"
+#include "game/ui/UIMainMenu.h"
+
+#include <fmt/format.h>
+
+namespace Kelvarin {
+namespace {
+
+constexpr const char* StartupScene = "Init";
+constexpr const char* GameScene = "Game";
+
+// The player's settings of the settings panel, stored in the preferences.
+PrefsSettings& UserSettings() {
+    static PrefsSettings settings({{PrefsSettings::Key::Vibration, true}, {PrefsSettings::Key::Volume, 1.0f}});
+    return settings;
+}
+
+void ResetClassWideState() {
+    LevelSystem::LevelController::Reset();
+    LevelSystem::ActiveRoom::Reset();
+    LevelSystem::NavMeshController::ResetAll();
+    GameController::Reset();
+    GameLoading::Reset();
+    Initialiser::Reset();
+    UIMainMenu::Reset();
+    Online::OnlineServicesCore::Reset();
+    Online::SocialSdk::Reset();
+    Game::Language::MultiLanguageManager::DestroyInstance();
+    SaveController::Reset();
+    Game::GameData::GameData::Reset();
+}
+
+}  // namespace
+
+GameBootstrap::GameBootstrap(Engine::Runtime& owner, GameBootOptions bootOptions)
+    : runtime(owner), options(std::move(bootOptions)) {
+    ENGINE_ASSERT(options.Content != nullptr && options.Settings != nullptr, "the game needs its content");
+    ResetClassWideState();
+    preferences = std::make_unique<Engine::Preferences>(options.DataFolder / Engine::Preferences::FileName);
+    Game::GameData::GameData::Initialise(*preferences);
+    UserSettings().Init(*preferences);
+    SaveController::UseDataFolder(options.DataFolder);
+
+    Game::Language::LanguageSetup language;
+    std::function<std::string()> locale = options.DeviceLocale;
+    if (!locale) locale = [] { return std::string("en"); };
+    language.Device = Game::Language::DeviceLanguage::FromLocale(locale);
+    language.Texts = &options.Content->Texts();
+    Game::Language::MultiLanguageManager::Configure(std::move(language));
+
+    GameController::SetSettings(options.Settings);
+    RegisterScenes();
+}
+
+GameBootstrap::~GameBootstrap() {
+    SaveController::WaitForPendingSave();
+    ResetClassWideState();
+}
+
+void GameBootstrap::Report(const std::string& line) const {
+    if (options.Progress) options.Progress(line);
+}
+
+void GameBootstrap::Start() {
+    GameLoading::SetSceneOrder({StartupScene, GameScene});
+    runtime.LoadScene(StartupScene);
+}
+
+void GameBootstrap::RegisterScenes() {
+    runtime.RegisterScene(StartupScene, [this](Engine::Scene&) { BuildStartupScene(); });
+    runtime.RegisterScene(GameScene, [this](Engine::Scene&) { BuildGameScene(); });
+}
+
+void GameBootstrap::BuildStartupScene() {
+    // Ads are skipped until an ad network is set up: interstitials finish, rewarded ads succeed.
+    Engine::GameObject& ads = runtime.CreateObject("AdManager");
+    ads.AddComponent<Game::AD::AdManager>(Game::AD::AdManagerSettings{});
+
+    InitialiserSetup setup;
+    setup.RemoteConfigFile = options.DataFolder / "remote_config.json";
+    setup.EnsureLocalisation = [] { (void)Game::Language::MultiLanguageManager::Instance(); };
+    Engine::GameObject& init = runtime.CreateObject("Initialiser");
+    init.AddComponent<Initialiser>(std::move(setup));
+}
+
+void GameBootstrap::BuildGameScene() {
+    WireLevelFlow();
+    // The game controller opens the save system as it is created; the pages read it.
+    Engine::GameObject& controller = runtime.CreateObject("GameController");
+    controller.AddComponent<GameController>();
+    WirePages();
+}
+
+void GameBootstrap::WireLevelFlow() {
+    using LevelSystem::LevelController;
+    GameControllerLinks links;
+    links.InitialiseGameSettings = [] {};  // loaded and checked with the content at start-up
+    links.InitialiseLevelController = [this] { LevelController::Initialise(*options.Settings); };
+    links.SpawnPlayer = [] { LevelController::SpawnPlayer(); };
+    links.LoadCurrentLevel = [] { LevelController::LoadCurrentLevel(); };
+    links.UnloadLevel = [] { LevelController::UnloadLevel(); };
+    links.ShowPage = [](GamePage page) {
+        UIController* pages = UIController::TryInstance();
+        if (pages == nullptr) return;
+        if (page == GamePage::MainMenu) {
+            pages->ShowPage<UIMainMenu>();
+        } else {
+            // The HUD and the end screens come with their own pages.
+            Engine::Log::InfoF("[Game]: page {} is not part of this build", static_cast<int>(page));
+        }
+    };
+    links.HidePage = [](GamePage page, std::function<void()> onHidden) {
+        UIController* pages = UIController::TryInstance();
+        if (pages != nullptr && page == GamePage::MainMenu) {
+            pages->HidePage<UIMainMenu>(std::move(onHidden));
+        } else if (onHidden) {
+            onHidden();
+        }
+    };
+    GameController::SetLinks(std::move(links));
+
+    LevelSystem::LevelHooks& hooks = LevelController::Hooks();
+    hooks = {};
+    hooks.MarkLoadingReady = [] { GameLoading::MarkAsReadyToHide(); };
+    hooks.OnGameStarted = [] { GameController::OnGameStarted(); };
+    hooks.HideMainMenu = [](LevelSystem::LevelHooks::Done onHidden) {
+        if (UIController* pages = UIController::TryInstance()) {
+            pages->HidePage<UIMainMenu>(std::move(onHidden));
+        } else if (onHidden) {
+            onHidden();
+        }
+    };
+    hooks.ReloadLevelProgression = [] {
+        if (UIController* pages = UIController::TryInstance()) {
+            if (auto* menu = pages->GetPage<UIMainMenu>()) menu->UpdateLevelText();
+        }
+    };
+    hooks.CurtainSlideHide = [this](LevelSystem::LevelHooks::Done onCovered) {
+        if (BlackFadeBehavior* curtain = this->curtain.Get()) {
+            curtain->SlideHide(false, std::move(onCovered));
+        } else if (onCovered) {
+            onCovered();
+        }
+    };
+    hooks.CurtainSlideReveal = [this] {
+        if (BlackFadeBehavior* c = curtain.Get()) c->SlideReveal(true, {});
+    };
+
+    subscriptions.clear();
+    subscriptions.push_back(LevelController::OnLevelBuiltEvent.Subscribe([this] {
+        const auto* level = LevelController::CurrentLevelData();
+        Report(fmt::format("level {} built ({} rooms)", LevelController::GetCurrentAreaText(),
+                           level != nullptr ? level->Rooms().size() : 0));
+    }));
+    subscriptions.push_back(LevelController::OnLevelStartedEvent.Subscribe(
+        [this] { Report(fmt::format("level {} started", LevelController::GetCurrentAreaText())); }));
+    subscriptions.push_back(LevelController::OnRoomLoadedEvent.Subscribe([this](int room) {
+        const auto* level = LevelController::CurrentLevelData();
+        Report(fmt::format("entered room {} of {}", room + 1, level != nullptr ? level->Rooms().size() : 0));
+    }));
+    subscriptions.push_back(LevelController::OnLevelCompletedEvent.Subscribe(
+        [this] { Report(fmt::format("level {} completed", LevelController::GetCurrentAreaText())); }));
+}
+
+void GameBootstrap::WirePages() {
+    MainMenuLinks& menu = UIMainMenu::Links();
+    menu = {};
+    using LevelSystem::LevelController;
+    menu.OnGameStarted = [](bool immediately) { LevelController::OnGameStarted(immediately); };
+    menu.UnloadLevel = [] { LevelController::UnloadLevel(); };
+    menu.GetCurrentAreaText = [] { return LevelController::GetCurrentAreaText(); };
+    menu.CampaignWorldsCount = [] {
+        const auto* database = LevelController::GetLevelsDatabase();
+        return database != nullptr ? database->GetWorldsAmount() : 1;
+    };
+    menu.GameDayIndex = [] { return Initialiser::GameDayIndex(); };
+    menu.UserSettings = &UserSettings();
+
+    const std::string pagesFile = options.Content->PathOf("UI/Pages/UIController.json").string();
+    UIController* pages = UIController::Load(pagesFile);
+    if (pages == nullptr) {
+        Engine::Log::ErrorF("[Game]: the page layout {} did not load", pagesFile);
+        return;
+    }
+    Engine::Transform* root = &pages->GetTransform();
+    BlackFadeBehavior* fade = BlackFadeBehavior::Load(options.Content->PathOf("UI/Pages/BlackFade.json").string(), root);
+    curtain = Engine::Ref<BlackFadeBehavior>(fade);
+    UIMainMenu* mainMenu = UIMainMenu::Load(options.Content->PathOf("UI/Pages/MainMenu.json").string(), root);
+    if (mainMenu != nullptr) {
+        mainMenu->SetBlackFade(fade);
+        pages->RegisterPage(*mainMenu);
+    }
+    if (fade != nullptr) fade->GetTransform().SetAsLastSibling();  // over every page
+    subscriptions.push_back(pages->OnPageOpenedEvent.Subscribe([this](UIPage& page, std::type_index type) {
+        if (type == std::type_index(typeid(UIMainMenu))) {
+            GameController::NotifyPageOpened(GamePage::MainMenu);
+            Report("main menu shown");
+            if (options.Autoplay) {
+                // A player taps play; the pilot does the same once the menu is up.
+                if (auto* menuPage = dynamic_cast<UIMainMenu*>(&page)) {
+                    Engine::Ref<UIMainMenu> ref(menuPage);
+                    // After the menu's own first-start check, which starts a new player by itself.
+                    runtime.Timers().After(UIMainMenu::FirstStartDelaySeconds + 0.5f, Engine::TimeBase::Game, [ref] {
+                        if (UIMainMenu* m = ref.Get(); m != nullptr && m->IsPageDisplayed() && !GameController::IsGameActive()) {
+                            m->PlayButton();
+                        }
+                    });
+                }
+            }
+        }
+    }));
+}
+
+}  // namespace Kelvarin

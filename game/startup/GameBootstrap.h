@@ -1,0 +1,62 @@
+#pragma once
+// Puts the game together on a runtime: the start-up scene (initialiser and loading screen), the
+// game scene (game controller, page controller with the curtain and the main menu, level flow)
+// and every link between the parts. The executable and the scenario tests both start the game
+// through it, so what the tests play is what a player plays.
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/storage/Preferences.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Kelvarin {
+
+namespace LevelSystem {
+class GameSettings;
+}
+class BlackFadeBehavior;
+
+struct GameBootOptions {
+    Engine::ContentLibrary* Content = nullptr;           // borrowed; current library
+    LevelSystem::GameSettings* Settings = nullptr;       // borrowed; loaded and checked
+    std::filesystem::path DataFolder;                    // save file, preferences, remote config
+    std::function<std::string()> DeviceLocale;           // "pt-BR"; empty: "en"
+    // Presses the buttons a player presses (play on the main menu).
+    bool Autoplay = false;
+    // One line per notable event (level built, level started, room entered, level completed).
+    std::function<void(const std::string&)> Progress;
+};
+
+class GameBootstrap final {
+public:
+    GameBootstrap(Engine::Runtime& runtime, GameBootOptions options);
+    // Forgets every class-wide state the game set up, so the next game starts clean.
+    ~GameBootstrap();
+    GameBootstrap(const GameBootstrap&) = delete;
+    GameBootstrap& operator=(const GameBootstrap&) = delete;
+
+    // Loads the start-up scene; the frames that follow do the rest.
+    void Start();
+
+    [[nodiscard]] Engine::Preferences& Prefs() { return *preferences; }
+
+private:
+    void RegisterScenes();
+    void BuildStartupScene();
+    void BuildGameScene();
+    void WireLevelFlow();
+    void WirePages();
+    void Report(const std::string& line) const;
+
+    Engine::Runtime& runtime;
+    GameBootOptions options;
+    std::unique_ptr<Engine::Preferences> preferences;
+    std::vector<Engine::Subscription> subscriptions;
+    Engine::Ref<BlackFadeBehavior> curtain;
+};
+
+}  // namespace Kelvarin
