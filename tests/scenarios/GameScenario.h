@@ -1,0 +1,104 @@
+#pragma once
+// A whole game, headless, on a fresh temporary data folder: what a player would start by running
+// `strandfire --headless`. Frames are driven by hand; the shipped content is the content.
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/analytics/GameTracker.h"
+#include "game/core/GameContent.h"
+#include "game/level/GameSettings.h"
+#include "game/startup/GameBootstrap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Scenario {
+
+// A data folder that outlives several launches of the game within one test.
+class DataFolder final {
+public:
+    DataFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = std::filesystem::temp_directory_path() /
+               ("strandfire-scenario-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~DataFolder() { std::filesystem::remove_all(path); }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    std::filesystem::path path;
+};
+
+// One launch of the game: content, runtime, bootstrap. Destroying it is quitting the game (the
+// application is paused first, as the platform does at every end of a run).
+class Launch final {
+public:
+    explicit Launch(const std::filesystem::path& dataFolder, bool autoplay = false)
+        : content(std::filesystem::path(STRANDFIRE_DATA_DIR)), report(Kelvarin::LoadGameContent(content)) {
+        EXPECT_TRUE(report.Ok()) << (report.errors.empty() ? "" : report.errors.front());
+        content.MakeCurrent();
+        Kelvarin::GameTracker::Reset();
+        Kelvarin::GameTracker::AddSink(
+            std::make_shared<Kelvarin::JsonLinesTrackerSink>((dataFolder / "analytics.jsonl").string()));
+        runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{.seed = 7});
+        Engine::AudioSystem::Get(*runtime).LoadRecipes(content.PathOf("Audio/Sounds.json").string());
+        Kelvarin::GameBootOptions options;
+        options.Content = &content;
+        options.Settings = report.settings.get();
+        options.DataFolder = dataFolder;
+        options.Autoplay = autoplay;
+        options.Progress = [this](const std::string& line) { progress.push_back(line); };
+        game = std::make_unique<Kelvarin::GameBootstrap>(*runtime, std::move(options));
+        game->Start();
+    }
+    ~Launch() {
+        runtime->SetApplicationPaused(true);
+        game.reset();
+        runtime.reset();
+        Kelvarin::GameTracker::Reset();
+    }
+    Launch(const Launch&) = delete;
+    Launch& operator=(const Launch&) = delete;
+
+    // Runs frames of 1/60 s until `done` holds or `maxSeconds` of game time passed.
+    bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
+        const float end = runtime->GetTime().time + maxSeconds;
+        while (runtime->GetTime().time < end) {
+            if (done()) return true;
+            runtime->Frame(1.0f / 60.0f);
+        }
+        return done();
+    }
+    void RunSeconds(float seconds) { runtime->RunGameSeconds(seconds); }
+    [[nodiscard]] bool Said(const std::string& line) const {
+        return std::find(progress.begin(), progress.end(), line) != progress.end();
+    }
+
+    Engine::ContentLibrary content;
+    Kelvarin::GameContentReport report;
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Kelvarin::GameBootstrap> game;
+    std::vector<std::string> progress;
+};
+
+// The analytics event names written to the data folder's analytics.jsonl, in order.
+inline std::vector<std::string> AnalyticsNames(const std::filesystem::path& dataFolder) {
+    std::vector<std::string> names;
+    std::ifstream in(dataFolder / "analytics.jsonl");
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_object() && json.value("sdk", "") == "analytics") names.push_back(json.value("name", ""));
+    }
+    return names;
+}
+
+}  // namespace Scenario
