@@ -28,6 +28,9 @@ namespace {
 
 Engine::ApplicationOptions ToApplicationOptions(const Strandfire::LaunchOptions& o) {
     Engine::ApplicationOptions a;
+    // A phone held upright: the rooms are long corridors and the interface is laid out portrait.
+    a.Width = 540;
+    a.Height = 960;
     a.Headless = o.headless;
     a.Language = o.language;
     a.ScreenshotPath = o.screenshot;

@@ -1,6 +1,7 @@
 #include "game/startup/GameBootstrap.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -108,6 +109,15 @@ void GameBootstrap::BuildStartupScene() {
 }
 
 void GameBootstrap::BuildGameScene() {
+    // The engine's main camera, tilted over the start of the room; the gameplay camera that
+    // follows the character takes it over once it exists.
+    Engine::GameObject& cameraObject = runtime.CreateObject("Main Camera");
+    Engine::Camera& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.FieldOfView = 50.0f;
+    camera.ClearColor = Engine::Color::FromHex("#1B1F2A");
+    cameraObject.GetTransform().SetPosition({0.0f, 22.0f, -9.0f});
+    cameraObject.GetTransform().LookAt({0.0f, 0.0f, 9.0f});
+
     WireLevelFlow();
     // The game controller opens the save system as it is created; the pages read it.
     Engine::GameObject& controller = runtime.CreateObject("GameController");
