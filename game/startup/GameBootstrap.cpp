@@ -170,8 +170,8 @@ void GameBootstrap::WireLevelFlow() {
         }
     };
     hooks.CurtainSlideHide = [this](LevelSystem::LevelHooks::Done onCovered) {
-        if (BlackFadeBehavior* curtain = this->curtain.Get()) {
-            curtain->SlideHide(false, std::move(onCovered));
+        if (BlackFadeBehavior* fade = curtain.Get()) {
+            fade->SlideHide(false, std::move(onCovered));
         } else if (onCovered) {
             onCovered();
         }
