@@ -1,0 +1,412 @@
+#include "game/ui/UIGame.h"
+
+#include "engine/content/JsonFile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "game/analytics/GameTracker.h"
+#include "game/core/UiTweens.h"
+#include "game/level/LevelController.h"
+#include "game/level/WuJinSaveData.h"
+#include "game/localization/LangKeys.h"
+#include "game/localization/MultiLanguageManager.h"
+#include "game/persistence/GameData.h"
+#include "game/startup/GameController.h"
+#include "game/ui/BlackFadeBehavior.h"
+#include "game/ui/UIController.h"
+#include "game/ui/UIRoomIndicator.h"
+
+#include <fmt/format.h>
+
+namespace Kelvarin {
+
+namespace {
+
+namespace LangKeys = Game::Language::LangKeys;
+using Game::Language::MultiLanguageManager;
+
+std::string LangString(std::string_view key) {
+    if (const auto* languages = MultiLanguageManager::TryInstance()) return languages->GetLangString(key, key);
+    return std::string(key);
+}
+
+template <typename T>
+T* FindComponent(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
+    Engine::Transform* found = root.GetTransform().Find(path);
+    T* component = found != nullptr ? found->GetGameObject().GetComponent<T>() : nullptr;
+    if (component == nullptr) missing.emplace_back(path);
+    return component;
+}
+
+Engine::GameObject* FindObject(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
+    Engine::Transform* found = root.GetTransform().Find(path);
+    if (found == nullptr) {
+        missing.emplace_back(path);
+        return nullptr;
+    }
+    return &found->GetGameObject();
+}
+
+void SetActive(Engine::GameObject* object, bool active) {
+    if (object != nullptr) object->SetActive(active);
+}
+
+void Call(const std::function<void()>& link) {
+    if (link) link();
+}
+
+}  // namespace
+
+UIGame* UIGame::Create(const nlohmann::json& description, Engine::Transform* parent) {
+    if (!description.is_object() || !description.contains("layout")) {
+        Engine::Log::Error("[UI Game]: The description needs a \"layout\" node");
+        return nullptr;
+    }
+    Engine::UiLayoutResult built = Engine::UiLayout::Build(description["layout"], parent);
+    for (const std::string& error : built.errors) Engine::Log::ErrorF("[UI Game]: {}", error);
+    if (built.root == nullptr) return nullptr;
+    UIGame& page = built.root->AddComponent<UIGame>();
+    page.Bind(*built.root, description);
+    return &page;
+}
+
+UIGame* UIGame::Load(const std::string& filePath, Engine::Transform* parent) {
+    auto document = Engine::JsonFile::Load(filePath, filePath);
+    if (!document) {
+        for (const auto& error : document.Errors()) Engine::Log::ErrorF("[UI Game]: {}", error.Message());
+        return nullptr;
+    }
+    return Create(document.Value(), parent);
+}
+
+void UIGame::Reset() {
+    links = UIGameLinks();
+    firstTipStatic = nullptr;
+}
+
+void UIGame::Bind(Engine::GameObject& root, const nlohmann::json& description) {
+    std::vector<std::string> missing;
+    joystick = FindComponent<Engine::RectTransform>(root, Paths::Joystick, missing);
+    floatingTextHolder = FindComponent<Engine::RectTransform>(root, Paths::FloatingTextHolder, missing);
+    areaText = FindComponent<Engine::Text>(root, Paths::AreaText, missing);
+    timerFrame = FindObject(root, Paths::TimerFrame, missing);
+    currentTimer = FindComponent<Engine::Text>(root, Paths::CurrentTimer, missing);
+    levelProgressionPanel = FindObject(root, Paths::LevelProgressionPanel, missing);
+    firstTip = FindObject(root, Paths::FirstTip, missing);
+    if (Engine::GameObject* tip = firstTip.Get()) {
+        firstTipCanvasGroup = tip->GetComponent<Engine::CanvasGroup>();
+        if (firstTipCanvasGroup.Get() == nullptr) missing.push_back(std::string(Paths::FirstTip) + " (its canvas group)");
+        Engine::Transform& tipTransform = tip->GetTransform();
+        Engine::Text* text = tipTransform.ChildCount() > 0
+                                 ? tipTransform.GetChild(0).GetGameObject().GetComponentInChildren<Engine::Text>(true)
+                                 : nullptr;
+        if (text == nullptr) missing.push_back(std::string(Paths::FirstTip) + " (a text in its first child)");
+        firstTipText = text;
+    }
+    if (Engine::GameObject* holder = FindObject(root, Paths::RoomsHolder, missing)) roomsHolder = &holder->GetTransform();
+    fadeImage = FindComponent<Engine::Image>(root, Paths::FadeImage, missing);
+    coinsText = FindComponent<Engine::Text>(root, Paths::CoinsText, missing);
+    pauseButton = FindComponent<Engine::Button>(root, Paths::PauseButton, missing);
+    pausePanelObject = FindObject(root, Paths::PausePanel, missing);
+    pausePanelCanvasGroup = FindComponent<Engine::CanvasGroup>(root, Paths::PausePanel, missing);
+    pauseResumeButton = FindComponent<Engine::Button>(root, Paths::PauseResumeButton, missing);
+    pauseExitButton = FindComponent<Engine::Button>(root, Paths::PauseExitButton, missing);
+    currentDamageText = FindComponent<Engine::Text>(root, Paths::CurrentDamageText, missing);
+    currentHpText = FindComponent<Engine::Text>(root, Paths::CurrentHpText, missing);
+    invincibleFrame = FindObject(root, Paths::InvincibleFrame, missing);
+    currentInvincibleText = FindComponent<Engine::Text>(root, Paths::CurrentInvincibleText, missing);
+    movingSpeedFrame = FindObject(root, Paths::MovingSpeedFrame, missing);
+    currentMovingSpeedText = FindComponent<Engine::Text>(root, Paths::CurrentMovingSpeedText, missing);
+
+    // Fixed words of the layout follow the player's language; a key without a text keeps the layout's own words.
+    if (description.contains("labels") && description["labels"].is_object()) {
+        for (const auto& [path, key] : description["labels"].items()) {
+            auto* label = FindComponent<Engine::Text>(root, path, missing);
+            if (label == nullptr) continue;
+            if (!key.is_string()) {
+                Engine::Log::ErrorF("[UI Game]: $.labels.{}: not a text key", path);
+                continue;
+            }
+            if (const auto* languages = MultiLanguageManager::TryInstance())
+                label->text = languages->GetLangString(key.get<std::string>(), label->text);
+        }
+    }
+
+    if (description.contains("roomIndicator") && description["roomIndicator"].is_object() && roomsHolder.Get()) {
+        roomIndicatorTemplate = description["roomIndicator"];
+        const std::string name = roomIndicatorTemplate.value("name", std::string("RoomIndicator"));
+        roomIndicatorsPool = std::make_unique<Engine::ObjectPool>(
+            name, [this]() -> Engine::GameObject& { return MakeRoomIndicator(); }, RoomIndicatorPoolSize, true,
+            roomsHolder.Get());
+    } else {
+        Engine::Log::Error("[UI Game]: $.roomIndicator: missing (or no rooms holder); the level shows no rooms");
+    }
+
+    for (const std::string& path : missing)
+        Engine::Log::ErrorF("[UI Game]: The layout has no usable object at \"{}\"", path);
+
+    auto onClick = [this](Engine::Button* button, void (UIGame::*handler)()) {
+        if (button != nullptr)
+            subscriptions.push_back(button->onClick.Subscribe([this, handler] { (this->*handler)(); }));
+    };
+    onClick(pauseButton.Get(), &UIGame::OnPauseButtonClicked);
+    onClick(pauseResumeButton.Get(), &UIGame::OnPauseResumeButtonClicked);
+    onClick(pauseExitButton.Get(), &UIGame::OnPauseExitButtonClicked);
+
+    firstTipStatic = firstTip.Get();
+    SetActive(timerFrame.Get(), false);
+    SetActive(areaText.Get() != nullptr ? &areaText.Get()->GetGameObject() : nullptr, true);
+    SetActive(roomsHolder.Get() != nullptr ? &roomsHolder.Get()->GetGameObject() : nullptr, true);
+}
+
+Engine::GameObject& UIGame::MakeRoomIndicator() {
+    Engine::UiLayoutResult built = Engine::UiLayout::Build(roomIndicatorTemplate, roomsHolder.Get());
+    for (const std::string& error : built.errors) Engine::Log::ErrorF("[UI Game]: $.roomIndicator{}", error);
+    Engine::GameObject& object =
+        built.root != nullptr ? *built.root : Engine::GameObject::Create("RoomIndicator", roomsHolder.Get());
+    Engine::Transform* mark = object.GetTransform().Find(Paths::RoomComplete);
+    if (mark == nullptr) Engine::Log::ErrorF("[UI Game]: The room indicator has no \"{}\" object", Paths::RoomComplete);
+    object.AddComponent<UIRoomIndicator>().Configure(mark != nullptr ? &mark->GetGameObject() : nullptr);
+    return object;
+}
+
+void UIGame::SetBlackFade(BlackFadeBehavior* curtain) { blackFade = curtain; }
+
+void UIGame::Initialise() {
+    if (Engine::RectTransform* area = joystick.Get(); area != nullptr && links.InitialiseJoystick) {
+        const UIController* pages = Controller();
+        links.InitialiseJoystick(*area, pages != nullptr ? pages->GetCanvas() : nullptr);
+    }
+    SetActive(invincibleFrame.Get(), false);
+    SetActive(movingSpeedFrame.Get(), false);
+    if (links.GetMaxHealth) SetCurrentHpText(static_cast<int>(links.GetMaxHealth()));
+    if (links.GetFirstGunDamage) {
+        if (const std::optional<float> damage = links.GetFirstGunDamage())
+            SetCurrentDamageText(static_cast<int>(*damage));
+    }
+}
+
+void UIGame::OnDestroy() {
+    subscriptions.clear();
+    GetRuntime().Timers().Cancel(bannerTimer);
+    bannerFade.Kill();
+    pauseFade.Kill();
+    roomIndicators.clear();
+    if (firstTipStatic.Get() == firstTip.Get()) firstTipStatic = nullptr;
+}
+
+void UIGame::PlayShowAnimation() {
+    Call(links.HidePowerOverlay);
+    if (Engine::Button* button = pauseButton.Get()) button->GetGameObject().SetActive(true);
+    ReportPageOpened();
+    if (BlackFadeBehavior* curtain = blackFade.Get()) curtain->SlideReveal(true);
+    Call(links.HideMenuBackground);
+}
+
+void UIGame::PlayHideAnimation() {
+    Call(links.HideBanner);
+    Call(links.HidePowerOverlay);
+    ReportPageClosed();
+}
+
+void UIGame::ShowTopContent(GameType gameType, int level) {
+    Engine::GameObject* caption = areaText.Get() != nullptr ? &areaText.Get()->GetGameObject() : nullptr;
+    Engine::GameObject* rooms = roomsHolder.Get() != nullptr ? &roomsHolder.Get()->GetGameObject() : nullptr;
+    if (gameType == GameType::Classic) {
+        SetActive(timerFrame.Get(), false);
+        SetActive(caption, true);
+        SetActive(rooms, true);
+        return;
+    }
+    SetActive(timerFrame.Get(), true);
+    SetActive(caption, false);
+    SetActive(rooms, false);
+    SetActive(levelProgressionPanel.Get(), false);
+
+    Engine::GameObject* banner = firstTip.Get();
+    if (banner == nullptr) return;
+    if (Engine::Text* text = firstTipText.Get()) {
+        text->text =
+            fmt::format("{} {} {}", LangString(LangKeys::LargeWaveOfTier), level, LangString(LangKeys::MonstersApproaching));
+    }
+    Engine::TimerService& timers = GetRuntime().Timers();
+    timers.Cancel(bannerTimer);
+    bannerFade.Kill();
+    if (Engine::CanvasGroup* group = firstTipCanvasGroup.Get()) group->alpha = 1.0f;
+    banner->SetActive(true);
+    bannerTimer = timers.After(
+        BannerHoldSeconds, Engine::TimeBase::Game,
+        [this] {
+            Engine::CanvasGroup* group = firstTipCanvasGroup.Get();
+            if (group == nullptr) {
+                HideBannerNow();
+                return;
+            }
+            bannerFade = UiTweens::CanvasGroupAlpha(*group, 0.0f, BannerFadeSeconds).OnComplete([this] {
+                HideBannerNow();
+            });
+        },
+        this);
+}
+
+void UIGame::HideBannerNow() {
+    SetActive(firstTip.Get(), false);
+    if (Engine::CanvasGroup* group = firstTipCanvasGroup.Get()) group->alpha = 1.0f;
+}
+
+std::string UIGame::FormatTime(int seconds) { return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60); }
+
+void UIGame::UpdateTime(int seconds) {
+    if (Engine::Text* text = currentTimer.Get()) text->text = FormatTime(seconds);
+}
+
+std::string UIGame::Format(int value) const {
+    return links.FormatNumber ? links.FormatNumber(value) : std::to_string(value);
+}
+
+void UIGame::UpdateCoinsText(int amount) {
+    if (Engine::Text* text = coinsText.Get()) text->text = Format(amount);
+}
+
+void UIGame::InitRoomsUI(int roomsCount) {
+    roomIndicators.clear();
+    if (roomIndicatorsPool) {
+        roomIndicatorsPool->ReturnToPoolEverything();
+        for (int i = 0; i < roomsCount; ++i) {
+            Engine::GameObject* object = roomIndicatorsPool->GetPooledObject(true);
+            if (object == nullptr) break;
+            object->GetTransform().SetAsLastSibling();
+            auto* indicator = object->GetComponent<UIRoomIndicator>();
+            if (indicator == nullptr) continue;
+            roomIndicators.push_back(indicator);
+            indicator->Init();
+            if (roomIndicators.size() == 1) indicator->SetAsReached();
+        }
+    }
+    if (Engine::Text* text = areaText.Get()) text->text = LevelSystem::LevelController::GetCurrentAreaText();
+}
+
+void UIGame::UpdateReachedRoomUI(int roomReachedIndex) {
+    if (roomIndicators.empty()) return;
+    const int count = static_cast<int>(roomIndicators.size());
+    const int index = ((roomReachedIndex % count) + count) % count;
+    roomIndicators[static_cast<size_t>(index)]->SetAsReached();
+}
+
+void UIGame::SetCurrentDamageText(int value) {
+    if (Engine::Text* text = currentDamageText.Get()) text->text = Format(value);
+}
+
+void UIGame::SetCurrentHpText(int value) {
+    if (Engine::Text* text = currentHpText.Get()) text->text = Format(value);
+}
+
+namespace {
+
+void SetTimedReadOut(Engine::Text* text, Engine::GameObject* frame, int value) {
+    if (value > 0) {
+        if (text != nullptr) text->text = std::to_string(value);
+        SetActive(frame, true);
+    } else {
+        SetActive(frame, false);
+    }
+}
+
+}  // namespace
+
+void UIGame::SetCurrentInvincibleText(int value) {
+    SetTimedReadOut(currentInvincibleText.Get(), invincibleFrame.Get(), value);
+}
+
+void UIGame::SetCurrentMovingSpeedText(int value) {
+    SetTimedReadOut(currentMovingSpeedText.Get(), movingSpeedFrame.Get(), value);
+}
+
+void UIGame::SetTimeScale(float scale) { GetRuntime().SetTimeScale(scale); }
+
+void UIGame::OnPauseButtonClicked() {
+    SetTimeScale(0.0f);
+    Engine::GameObject* panel = pausePanelObject.Get();
+    if (panel == nullptr) return;
+    panel->SetActive(true);
+    pauseFade.Kill();
+    if (Engine::CanvasGroup* group = pausePanelCanvasGroup.Get()) {
+        group->alpha = 0.0f;
+        pauseFade = UiTweens::CanvasGroupAlpha(*group, 1.0f, PauseFadeSeconds).SetUnscaled();
+    }
+}
+
+void UIGame::OnPauseResumeButtonClicked() {
+    const bool active = links.IsGameActive ? links.IsGameActive() : GameController::IsGameActive();
+    if (!active) return;
+    SetTimeScale(1.0f);
+    pauseFade.Kill();
+    if (Engine::CanvasGroup* group = pausePanelCanvasGroup.Get()) {
+        pauseFade = UiTweens::CanvasGroupAlpha(*group, 0.0f, PauseFadeSeconds).SetUnscaled().OnComplete([this] {
+            SetActive(pausePanelObject.Get(), false);
+        });
+    } else {
+        SetActive(pausePanelObject.Get(), false);
+    }
+}
+
+void UIGame::OnPauseExitButtonClicked() {
+    using LevelSystem::LevelController;
+    if (LevelController::IsWuJinLevel()) {
+        GameTracker::TrackerEvent(WuJinLevelExitEvent);
+        LevelSystem::WuJinSaveData run;
+        run.time = LevelController::CurTime();
+        run.round = LevelController::WuJinRound();
+        if (links.GetActiveBuffers) run.buffers = links.GetActiveBuffers();
+        // A dead character's run is over: nothing to resume.
+        const bool dead = links.IsCharacterDead && links.IsCharacterDead();
+        if (!dead) Game::GameData::GameData::wuJinLevelSaveData.SetValue(std::move(run));
+    } else {
+        GameTracker::TrackerEvent(LevelExitEvent);
+    }
+
+    if (links.OnLevelExit) {
+        links.OnLevelExit();
+    } else {
+        GameController::OnLevelExit();
+    }
+    if (UIController* pages = Controller()) pages->HidePage<UIGame>();
+    Call(links.DisableItemDrops);
+
+    if (BlackFadeBehavior* curtain = blackFade.Get()) {
+        curtain->SlideHide(false, [this] { OnCurtainClosedAfterExit(); });
+        CloseFirstPlayGameTip();
+        Call(links.CloseWudi);
+    } else {
+        CloseFirstPlayGameTip();
+        Call(links.CloseWudi);
+        OnCurtainClosedAfterExit();
+    }
+}
+
+void UIGame::OnCurtainClosedAfterExit() {
+    Call(links.UnloadLevel);
+    SetTimeScale(1.0f);
+    pauseFade.Kill();
+    SetActive(pausePanelObject.Get(), false);
+    if (links.CrossFadeToMenuMusic) links.CrossFadeToMenuMusic(MenuMusicFadeSeconds, MenuMusicFadeSeconds);
+    if (links.SetCameraEnemyShift) links.SetCameraEnemyShift(false);
+    Call(links.ActivateMenuCamera);
+    Call(links.ShowMainMenu);
+    Call(links.LoadCurrentLevel);
+    if (BlackFadeBehavior* curtain = blackFade.Get()) curtain->SlideReveal(true);
+}
+
+void UIGame::CloseFirstPlayGameTip() {
+    SetActive(firstTipStatic.Get(), false);
+    Call(links.ResetTutorialCanvas);
+}
+
+}  // namespace Kelvarin

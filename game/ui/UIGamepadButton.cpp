@@ -1,0 +1,50 @@
+#include "game/ui/UIGamepadButton.h"
+
+#include "engine/ui/Button.h"
+
+#include <array>
+#include <utility>
+
+namespace Kelvarin {
+
+void UIGamepadButton::EnableTag(UIGamepadButtonTag tag) { activeButtonTags |= static_cast<std::uint32_t>(tag); }
+
+void UIGamepadButton::DisableTag(UIGamepadButtonTag tag) { activeButtonTags &= ~static_cast<std::uint32_t>(tag); }
+
+bool UIGamepadButton::IsTagActive(UIGamepadButtonTag tag) {
+    return (activeButtonTags & static_cast<std::uint32_t>(tag)) != 0;
+}
+
+std::optional<UIGamepadButtonTag> UIGamepadButton::TagFromName(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, UIGamepadButtonTag>, 10> names{{
+        {"None", UIGamepadButtonTag::None},
+        {"Settings", UIGamepadButtonTag::Settings},
+        {"MainMenu", UIGamepadButtonTag::MainMenu},
+        {"Weapons", UIGamepadButtonTag::Weapons},
+        {"Characters", UIGamepadButtonTag::Characters},
+        {"Game", UIGamepadButtonTag::Game},
+        {"Pause", UIGamepadButtonTag::Pause},
+        {"Complete", UIGamepadButtonTag::Complete},
+        {"CharacterSuggestion", UIGamepadButtonTag::CharacterSuggestion},
+        {"GameOver", UIGamepadButtonTag::GameOver},
+    }};
+    for (const auto& [text, tag] : names) {
+        if (text == name) return tag;
+    }
+    return std::nullopt;
+}
+
+void UIGamepadButton::Configure(Engine::Button& target, UIGamepadButtonTag group) {
+    button = &target;
+    tag = group;
+}
+
+bool UIGamepadButton::IsLive() const { return tag != UIGamepadButtonTag::None && IsTagActive(tag); }
+
+bool UIGamepadButton::Press() {
+    Engine::Button* target = button.Get();
+    if (target == nullptr || !IsLive()) return false;
+    return target->Submit();
+}
+
+}  // namespace Kelvarin
