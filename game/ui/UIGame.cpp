@@ -20,6 +20,7 @@
 #include "game/persistence/GameData.h"
 #include "game/startup/GameController.h"
 #include "game/ui/BlackFadeBehavior.h"
+#include "game/ui/LevelProgressionPanel.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIRoomIndicator.h"
 
@@ -89,6 +90,7 @@ UIGame* UIGame::Load(const std::string& filePath, Engine::Transform* parent) {
 void UIGame::Reset() {
     links = UIGameLinks();
     firstTipStatic = nullptr;
+    levelProgressionPanelStatic = nullptr;
 }
 
 void UIGame::Bind(Engine::GameObject& root, const nlohmann::json& description) {
@@ -99,6 +101,18 @@ void UIGame::Bind(Engine::GameObject& root, const nlohmann::json& description) {
     timerFrame = FindObject(root, Paths::TimerFrame, missing);
     currentTimer = FindComponent<Engine::Text>(root, Paths::CurrentTimer, missing);
     levelProgressionPanel = FindObject(root, Paths::LevelProgressionPanel, missing);
+    if (Engine::GameObject* panelObject = levelProgressionPanel.Get()) {
+        LevelProgressionPanel::Parts parts;
+        parts.levelPreviewContainer = FindComponent<Engine::RectTransform>(root, Paths::LevelPreviewContainer, missing);
+        parts.currentWorldObject = FindObject(root, Paths::CurrentWorld, missing);
+        parts.currentWorldImage = FindComponent<Engine::Image>(root, Paths::CurrentWorld, missing);
+        parts.nextWorldObject = FindObject(root, Paths::NextWorld, missing);
+        parts.nextWorldImage = FindComponent<Engine::Image>(root, Paths::NextWorld, missing);
+        parts.arrowRectTransform = FindComponent<Engine::RectTransform>(root, Paths::LevelArrow, missing);
+        LevelProgressionPanel& panel = panelObject->AddComponent<LevelProgressionPanel>();
+        panel.Configure(parts);
+        progressionPanel = &panel;
+    }
     firstTip = FindObject(root, Paths::FirstTip, missing);
     if (Engine::GameObject* tip = firstTip.Get()) {
         firstTipCanvasGroup = tip->GetComponent<Engine::CanvasGroup>();
@@ -161,6 +175,7 @@ void UIGame::Bind(Engine::GameObject& root, const nlohmann::json& description) {
     onClick(pauseExitButton.Get(), &UIGame::OnPauseExitButtonClicked);
 
     firstTipStatic = firstTip.Get();
+    levelProgressionPanelStatic = progressionPanel.Get();
     SetActive(timerFrame.Get(), false);
     SetActive(areaText.Get() != nullptr ? &areaText.Get()->GetGameObject() : nullptr, true);
     SetActive(roomsHolder.Get() != nullptr ? &roomsHolder.Get()->GetGameObject() : nullptr, true);
@@ -184,6 +199,7 @@ void UIGame::Initialise() {
         const UIController* pages = Controller();
         links.InitialiseJoystick(*area, pages != nullptr ? pages->GetCanvas() : nullptr);
     }
+    if (LevelProgressionPanel* panel = progressionPanel.Get()) panel->Initialise();
     SetActive(invincibleFrame.Get(), false);
     SetActive(movingSpeedFrame.Get(), false);
     if (links.GetMaxHealth) SetCurrentHpText(static_cast<int>(links.GetMaxHealth()));
@@ -200,6 +216,7 @@ void UIGame::OnDestroy() {
     pauseFade.Kill();
     roomIndicators.clear();
     if (firstTipStatic.Get() == firstTip.Get()) firstTipStatic = nullptr;
+    if (levelProgressionPanelStatic.Get() == progressionPanel.Get()) levelProgressionPanelStatic = nullptr;
 }
 
 void UIGame::PlayShowAnimation() {

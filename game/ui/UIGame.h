@@ -39,6 +39,7 @@ class Transform;
 namespace Kelvarin {
 
 class BlackFadeBehavior;
+class LevelProgressionPanel;
 class UIRoomIndicator;
 
 class UIGame final : public UIPage {
@@ -61,6 +62,10 @@ public:
         static constexpr const char* RoomsHolder = "Top/RoomsHolder";
         static constexpr const char* CoinsText = "Top/Coins/CoinsText";
         static constexpr const char* LevelProgressionPanel = "LevelProgressionPanel";
+        static constexpr const char* LevelPreviewContainer = "LevelProgressionPanel/Previews";
+        static constexpr const char* CurrentWorld = "LevelProgressionPanel/Previews/CurrentWorld";
+        static constexpr const char* NextWorld = "LevelProgressionPanel/Previews/NextWorld";
+        static constexpr const char* LevelArrow = "LevelProgressionPanel/Arrow";
         // The banner's first child holds its text; the banner carries a canvas group.
         static constexpr const char* FirstTip = "FirstTip";
         static constexpr const char* FadeImage = "FadeImage";
@@ -96,6 +101,8 @@ public:
     static void CloseFirstPlayGameTip();
     // The banner of the HUD built last; null before one is built.
     [[nodiscard]] static Engine::GameObject* FirstTipStatic() { return firstTipStatic.Get(); }
+    // The level progression strip of the HUD built last (the menu and the completion page show it too).
+    [[nodiscard]] static LevelProgressionPanel* LevelProgressionPanelStatic() { return levelProgressionPanelStatic.Get(); }
 
     // The curtain slid on show and exit (borrowed; the curtain's owner sets it).
     void SetBlackFade(BlackFadeBehavior* curtain);
@@ -149,6 +156,7 @@ public:
     [[nodiscard]] Engine::Text* CurrentMovingSpeedText() const { return currentMovingSpeedText.Get(); }
     [[nodiscard]] Engine::GameObject* MovingSpeedFrame() const { return movingSpeedFrame.Get(); }
     [[nodiscard]] Engine::GameObject* LevelProgressionPanelObject() const { return levelProgressionPanel.Get(); }
+    [[nodiscard]] LevelProgressionPanel* GetLevelProgressionPanel() const { return progressionPanel.Get(); }
     // The indicators of the loaded level, in room order (plain pointers: they are pooled).
     [[nodiscard]] const std::vector<UIRoomIndicator*>& RoomIndicators() const { return roomIndicators; }
 
@@ -172,6 +180,7 @@ private:
     Engine::Ref<Engine::Text> firstTipText;
     Engine::Ref<Engine::CanvasGroup> firstTipCanvasGroup;
     Engine::Ref<Engine::GameObject> levelProgressionPanel;
+    Engine::Ref<LevelProgressionPanel> progressionPanel;
     Engine::Ref<Engine::Transform> roomsHolder;
     Engine::Ref<Engine::Image> fadeImage;
     Engine::Ref<Engine::Text> coinsText;
@@ -198,6 +207,7 @@ private:
 
     static inline UIGameLinks links;
     static inline Engine::Ref<Engine::GameObject> firstTipStatic;
+    static inline Engine::Ref<LevelProgressionPanel> levelProgressionPanelStatic;
 };
 
 }  // namespace Kelvarin

@@ -5,10 +5,17 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/ui/Image.h"
 #include "game/level/LevelController.h"
+#include "game/level/LevelsDatabase.h"
+#include "game/level/WorldData.h"
 #include "game/startup/GameController.h"
+#include "game/ui/LevelPreviewBaseBehaviour.h"
+#include "game/ui/LevelProgressionPanel.h"
 #include "game/ui/UIGamepadButton.h"
 #include "game/ui/UIRoomIndicator.h"
+#include "tests/game/level/LevelTestData.h"
 #include "tests/game/ui/MainMenuTestWorld.h"
 
 #include <algorithm>
@@ -376,4 +383,110 @@ TEST(GamepadButtonGroups, TagsSwitchOnlyTheirOwnBitsAndNamesMapToTags) {
     EXPECT_EQ(UIGamepadButton::TagFromName("MainMenu"), Tag::MainMenu);
     EXPECT_EQ(UIGamepadButton::TagFromName("Nope"), std::nullopt);
     UIGamepadButton::Reset();
+}
+
+namespace {
+
+using Kelvarin::LevelPreviewState;
+using Kelvarin::LevelProgressionPanel;
+using Kelvarin::LevelSystem::LevelType;
+
+// A world of `types.size()` one-room levels of the given types.
+std::unique_ptr<Kelvarin::LevelSystem::WorldData> WorldOfTypes(const std::vector<const char*>& types, std::string name) {
+    std::string json = R"({"worldType": "World_01", "pedestalTemplate": "Pedestal", "levels": [)";
+    for (size_t i = 0; i < types.size(); ++i) {
+        json += (i ? "," : "") + fmt::format(R"({{"type": "{}", "xpAmount": 0, "requiredUpg": 0, "enemiesLevel": 1,
+            "rooms": [{{"spawnPoint": [0, 0, 2], "exitPoint": [0, 0, 30],
+            "enemyEntities": [{{"EnemyType": "Pistol", "Position": [0, 0, 20]}}]}}]}})",
+                                             types[i]);
+    }
+    return LevelTest::World(json + "]}", std::move(name));
+}
+
+class ProgressionPanelTest : public GameHudTest {
+public:
+    std::unique_ptr<Kelvarin::LevelSystem::LevelsDatabase> database;
+    std::unique_ptr<Engine::ObjectPool> defaultPool;
+    std::unique_ptr<Engine::ObjectPool> bossPool;
+    LevelProgressionPanel* panel = nullptr;
+
+    void BuildPanel(Kelvarin::LevelSystem::LevelsDatabase::WorldList worlds) {
+        database = std::make_unique<Kelvarin::LevelSystem::LevelsDatabase>(
+            std::move(worlds), Kelvarin::LevelSystem::LevelsDatabase::WorldList{});
+        auto preview = [](const char* name) {
+            return [name]() -> Engine::GameObject& {
+                Engine::GameObject& object = Engine::GameObject::Create(name);
+                Engine::RectTransform::Ensure(object).SetSizeDelta(Engine::Vector2(60.0f));
+                object.AddComponent<Engine::Image>();
+                return object;
+            };
+        };
+        defaultPool = std::make_unique<Engine::ObjectPool>("LevelPreview_Default", preview("Default"));
+        bossPool = std::make_unique<Engine::ObjectPool>("LevelPreview_Boss", preview("Boss"));
+        BuildHud();
+        panel = hud->GetLevelProgressionPanel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(UIGame::LevelProgressionPanelStatic(), panel);
+        panel->Initialise(
+            database.get(),
+            [this](LevelType type) { return type == LevelType::Boss ? bossPool.get() : defaultPool.get(); },
+            "default-world");
+    }
+
+    [[nodiscard]] std::vector<LevelPreviewState> States() const {
+        std::vector<LevelPreviewState> states;
+        for (const Kelvarin::PreviewCase& c : panel->PreviewCases()) states.push_back(c.previewBehaviour->State());
+        return states;
+    }
+};
+
+}  // namespace
+
+TEST_F(ProgressionPanelTest, StripMarksDoneCurrentAndLockedLevelsAndPointsAtTheNextWorldWrappingAfterTheLast) {
+    Kelvarin::LevelSystem::LevelsDatabase::WorldList worlds;
+    worlds.push_back(WorldOfTypes({"Default", "Default", "Boss"}, "World_A"));
+    worlds.push_back(WorldOfTypes({"Default", "Boss"}, "World_B"));
+    worlds[0]->previewSprite = "world-a";
+    BuildPanel(std::move(worlds));
+
+    panel->LoadPanel(0, 1);
+    ASSERT_TRUE(panel->GetGameObject().ActiveSelf());
+    EXPECT_EQ(panel->CurrentWorldImage()->sprite, "world-a");
+    EXPECT_EQ(panel->NextWorldImage()->sprite, "default-world") << "a world without a picture shows the default";
+    EXPECT_TRUE(panel->NextWorldObject()->ActiveSelf());
+    ASSERT_EQ(panel->PreviewCases().size(), 3u);
+    EXPECT_EQ(States(), (std::vector<LevelPreviewState>{LevelPreviewState::Completed, LevelPreviewState::Active,
+                                                        LevelPreviewState::Locked}));
+    EXPECT_EQ(panel->PreviewCases()[2].gameObject->Name(), "Boss") << "each level type has its own previews";
+    EXPECT_EQ(panel->Arrow()->GetTransform().Parent(), &panel->PreviewCases()[1].gameObject->GetTransform());
+    const Engine::Transform& container = panel->LevelPreviewContainer()->GetTransform();
+    EXPECT_EQ(&container.GetChild(container.ChildCount() - 1).GetGameObject(), panel->NextWorldObject())
+        << "the next world follows the previews";
+
+    // The last world points at the first one; the previews of the previous load go back to their pools.
+    panel->LoadPanel(1, 0);
+    EXPECT_EQ(panel->CurrentWorldImage()->sprite, "default-world");
+    EXPECT_EQ(panel->NextWorldImage()->sprite, "world-a");
+    EXPECT_EQ(States(), (std::vector<LevelPreviewState>{LevelPreviewState::Active, LevelPreviewState::Locked}));
+    EXPECT_EQ(defaultPool->Size(), 2) << "reused, not made again";
+    EXPECT_EQ(bossPool->Size(), 1);
+    EXPECT_EQ(panel->Arrow()->GetTransform().Parent(), &panel->PreviewCases()[0].gameObject->GetTransform());
+}
+
+TEST_F(ProgressionPanelTest, WithoutAWorldThePanelHidesAndShowHideFadeItsCanvasGroup) {
+    BuildPanel({});
+    panel->LoadPanel(0, 0);
+    EXPECT_FALSE(panel->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(panel->PreviewCases().empty());
+
+    panel->GetGameObject().SetActive(true);
+    Engine::CanvasGroup* group = panel->GetCanvasGroup();
+    ASSERT_NE(group, nullptr);
+    panel->Hide();
+    RunSeconds(0.15f);
+    EXPECT_GT(group->alpha, 0.0f);
+    EXPECT_LT(group->alpha, 1.0f);
+    panel->Show();  // stops the running fade and turns back
+    RunSeconds(0.35f);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
 }
