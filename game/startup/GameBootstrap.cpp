@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdManager.h"
+#include "game/character/CameraController.h"
+#include "game/character/CameraSettings.h"
 #include "game/level/ActiveRoom.h"
 #include "game/level/GameSettings.h"
 #include "game/level/LevelController.h"
@@ -53,6 +55,7 @@ void ResetClassWideState() {
     Game::Language::MultiLanguageManager::DestroyInstance();
     SaveController::Reset();
     Game::GameData::GameData::Reset();
+    Strandfire::CameraController::Reset();
 }
 
 }  // namespace
@@ -109,14 +112,15 @@ void GameBootstrap::BuildStartupScene() {
 }
 
 void GameBootstrap::BuildGameScene() {
-    // The engine's main camera, tilted over the start of the room; the gameplay camera that
-    // follows the character takes it over once it exists.
+    // The engine's main camera, tilted over the start of the room until the camera controller's
+    // virtual cameras have a character to follow.
     Engine::GameObject& cameraObject = runtime.CreateObject("Main Camera");
     Engine::Camera& camera = cameraObject.AddComponent<Engine::Camera>();
     camera.FieldOfView = 50.0f;
     camera.ClearColor = Engine::Color::FromHex("#1B1F2A");
     cameraObject.GetTransform().SetPosition({0.0f, 22.0f, -9.0f});
     cameraObject.GetTransform().LookAt({0.0f, 0.0f, 9.0f});
+    cameraObject.AddComponent<Strandfire::CameraController>(Strandfire::CameraSettings::Load(*options.Content));
 
     WireLevelFlow();
     // The game controller opens the save system as it is created; the pages read it.
@@ -128,6 +132,8 @@ void GameBootstrap::BuildGameScene() {
 void GameBootstrap::WireLevelFlow() {
     using LevelSystem::LevelController;
     GameControllerLinks links;
+    links.SetCameraEnemyShift = [](bool on) { Strandfire::CameraController::SetCameraShiftState(on); };
+    links.ActivateMenuCamera = [] { Strandfire::CameraController::EnableCamera(Strandfire::CameraType::Menu); };
     links.InitialiseGameSettings = [] {};  // loaded and checked with the content at start-up
     links.InitialiseLevelController = [this] { LevelController::Initialise(*options.Settings); };
     links.SpawnPlayer = [] { LevelController::SpawnPlayer(); };
@@ -156,6 +162,11 @@ void GameBootstrap::WireLevelFlow() {
     LevelSystem::LevelHooks& hooks = LevelController::Hooks();
     hooks = {};
     hooks.MarkLoadingReady = [] { GameLoading::MarkAsReadyToHide(); };
+    hooks.SetCameraTarget = [](Engine::Transform& target) { Strandfire::CameraController::SetMainTarget(target); };
+    hooks.ActivateGameplayCamera = [] {
+        Strandfire::CameraController::SetCameraShiftState(true);
+        Strandfire::CameraController::EnableCamera(Strandfire::CameraType::Main);
+    };
     hooks.OnGameStarted = [] { GameController::OnGameStarted(); };
     hooks.HideMainMenu = [](LevelSystem::LevelHooks::Done onHidden) {
         if (UIController* pages = UIController::TryInstance()) {
