@@ -3,6 +3,7 @@
 #include "engine/audio/SoundRecipeParser.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerTable.h"
+#include "game/character/ProgressionDatabases.h"
 #include "game/core/ComponentTypes.h"
 #include "game/level/LevelComponentTypes.h"
 #include "game/level/LevelContent.h"
@@ -82,6 +83,7 @@ GameContentReport LoadGameContent(Engine::ContentLibrary& content) {
     CheckTemplates(content, report);
     CheckSounds(content, report);
     CheckLevels(content, report);
+    ProgressionDatabases::Load(content, report.errors, report.checked);
     return report;
 }
 
