@@ -19,6 +19,7 @@
 #include "tests/game/ui/MainMenuTestWorld.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,27 +162,30 @@ TEST_F(GameHudTest, TimedReadOutsShowPositiveSecondsAndHideAtZeroKeepingTheLastT
     BuildHud();
     struct ReadOut {
         const char* name;
-        void (UIGame::*set)(int);
-        Engine::Text* (UIGame::*text)() const;
-        Engine::GameObject* (UIGame::*frame)() const;
+        std::function<void(int)> set;
+        Engine::Text* text;
+        Engine::GameObject* frame;
     };
+    UIGame& page = *hud;
     const ReadOut readOuts[] = {
-        {"invincibility", &UIGame::SetCurrentInvincibleText, &UIGame::CurrentInvincibleText, &UIGame::InvincibleFrame},
-        {"speed", &UIGame::SetCurrentMovingSpeedText, &UIGame::CurrentMovingSpeedText, &UIGame::MovingSpeedFrame},
+        {"invincibility", [&page](int v) { page.SetCurrentInvincibleText(v); }, page.CurrentInvincibleText(),
+         page.InvincibleFrame()},
+        {"speed", [&page](int v) { page.SetCurrentMovingSpeedText(v); }, page.CurrentMovingSpeedText(),
+         page.MovingSpeedFrame()},
     };
     for (const ReadOut& r : readOuts) {
-        (hud->*r.set)(7);
-        EXPECT_TRUE((hud->*r.frame)()->ActiveSelf()) << r.name;
-        EXPECT_EQ((hud->*r.text)()->text, "7") << r.name;
-        (hud->*r.set)(0);
-        EXPECT_FALSE((hud->*r.frame)()->ActiveSelf()) << r.name;
-        EXPECT_EQ((hud->*r.text)()->text, "7") << r.name << ": hiding keeps the last text";
-        (hud->*r.set)(-3);
-        EXPECT_FALSE((hud->*r.frame)()->ActiveSelf()) << r.name;
-        EXPECT_EQ((hud->*r.text)()->text, "7") << r.name;
-        (hud->*r.set)(1);
-        EXPECT_TRUE((hud->*r.frame)()->ActiveSelf()) << r.name;
-        EXPECT_EQ((hud->*r.text)()->text, "1") << r.name;
+        r.set(7);
+        EXPECT_TRUE(r.frame->ActiveSelf()) << r.name;
+        EXPECT_EQ(r.text->text, "7") << r.name;
+        r.set(0);
+        EXPECT_FALSE(r.frame->ActiveSelf()) << r.name;
+        EXPECT_EQ(r.text->text, "7") << r.name << ": hiding keeps the last text";
+        r.set(-3);
+        EXPECT_FALSE(r.frame->ActiveSelf()) << r.name;
+        EXPECT_EQ(r.text->text, "7") << r.name;
+        r.set(1);
+        EXPECT_TRUE(r.frame->ActiveSelf()) << r.name;
+        EXPECT_EQ(r.text->text, "1") << r.name;
     }
 }
 
