@@ -14,6 +14,7 @@
 #include "game/analytics/GameTracker.h"
 #include "game/core/UiTweens.h"
 #include "game/level/LevelController.h"
+#include "game/level/LevelHooks.h"
 #include "game/level/WuJinSaveData.h"
 #include "game/localization/LangKeys.h"
 #include "game/localization/MultiLanguageManager.h"
@@ -22,6 +23,7 @@
 #include "game/ui/BlackFadeBehavior.h"
 #include "game/ui/LevelProgressionPanel.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UIGamepadButton.h"
 #include "game/ui/UIRoomIndicator.h"
 
 #include <fmt/format.h>
@@ -173,6 +175,12 @@ void UIGame::Bind(Engine::GameObject& root, const nlohmann::json& description) {
     onClick(pauseButton.Get(), &UIGame::OnPauseButtonClicked);
     onClick(pauseResumeButton.Get(), &UIGame::OnPauseResumeButtonClicked);
     onClick(pauseExitButton.Get(), &UIGame::OnPauseExitButtonClicked);
+    auto tag = [](Engine::Button* button, UIGamepadButtonTag group) {
+        if (button != nullptr) button->GetGameObject().AddComponent<UIGamepadButton>().Configure(*button, group);
+    };
+    tag(pauseButton.Get(), UIGamepadButtonTag::Game);
+    tag(pauseResumeButton.Get(), UIGamepadButtonTag::Pause);
+    tag(pauseExitButton.Get(), UIGamepadButtonTag::Pause);
 
     firstTipStatic = firstTip.Get();
     levelProgressionPanelStatic = progressionPanel.Get();
@@ -200,13 +208,7 @@ void UIGame::Initialise() {
         links.InitialiseJoystick(*area, pages != nullptr ? pages->GetCanvas() : nullptr);
     }
     if (LevelProgressionPanel* panel = progressionPanel.Get()) panel->Initialise();
-    SetActive(invincibleFrame.Get(), false);
-    SetActive(movingSpeedFrame.Get(), false);
-    if (links.GetMaxHealth) SetCurrentHpText(static_cast<int>(links.GetMaxHealth()));
-    if (links.GetFirstGunDamage) {
-        if (const std::optional<float> damage = links.GetFirstGunDamage())
-            SetCurrentDamageText(static_cast<int>(*damage));
-    }
+    ResetStatLabels();
 }
 
 void UIGame::OnDestroy() {
@@ -346,10 +348,37 @@ void UIGame::SetCurrentMovingSpeedText(int value) {
     SetTimedReadOut(currentMovingSpeedText.Get(), movingSpeedFrame.Get(), value);
 }
 
+void UIGame::ResetStatLabels() {
+    if (links.GetMaxHealth) SetCurrentHpText(static_cast<int>(links.GetMaxHealth()));
+    if (links.GetFirstGunDamage) {
+        if (const std::optional<float> damage = links.GetFirstGunDamage())
+            SetCurrentDamageText(static_cast<int>(*damage));
+    }
+    SetCurrentInvincibleText(0);
+    SetCurrentMovingSpeedText(0);
+}
+
+void UIGame::ConnectLevelHooks(LevelSystem::LevelHooks& hooks) {
+    Engine::Ref<UIGame> page = this;
+    hooks.HudSetCoins = [page](int coins) {
+        if (UIGame* hud = page.Get()) hud->UpdateCoinsText(coins);
+    };
+    hooks.HudInitRooms = [page](int roomsCount) {
+        if (UIGame* hud = page.Get()) hud->InitRoomsUI(roomsCount);
+    };
+    hooks.HudSetRoomReached = [page](int roomReachedIndex) {
+        if (UIGame* hud = page.Get()) hud->UpdateReachedRoomUI(roomReachedIndex);
+    };
+    hooks.HudResetStatLabels = [page] {
+        if (UIGame* hud = page.Get()) hud->ResetStatLabels();
+    };
+}
+
 void UIGame::SetTimeScale(float scale) { GetRuntime().SetTimeScale(scale); }
 
 void UIGame::OnPauseButtonClicked() {
     SetTimeScale(0.0f);
+    UIGamepadButton::EnableTag(UIGamepadButtonTag::Pause);
     Engine::GameObject* panel = pausePanelObject.Get();
     if (panel == nullptr) return;
     panel->SetActive(true);
@@ -364,6 +393,7 @@ void UIGame::OnPauseResumeButtonClicked() {
     const bool active = links.IsGameActive ? links.IsGameActive() : GameController::IsGameActive();
     if (!active) return;
     SetTimeScale(1.0f);
+    UIGamepadButton::DisableTag(UIGamepadButtonTag::Pause);
     pauseFade.Kill();
     if (Engine::CanvasGroup* group = pausePanelCanvasGroup.Get()) {
         pauseFade = UiTweens::CanvasGroupAlpha(*group, 0.0f, PauseFadeSeconds).SetUnscaled().OnComplete([this] {
@@ -411,6 +441,7 @@ void UIGame::OnPauseExitButtonClicked() {
 void UIGame::OnCurtainClosedAfterExit() {
     Call(links.UnloadLevel);
     SetTimeScale(1.0f);
+    UIGamepadButton::DisableTag(UIGamepadButtonTag::Pause);
     pauseFade.Kill();
     SetActive(pausePanelObject.Get(), false);
     if (links.CrossFadeToMenuMusic) links.CrossFadeToMenuMusic(MenuMusicFadeSeconds, MenuMusicFadeSeconds);

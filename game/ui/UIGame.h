@@ -38,6 +38,10 @@ class Transform;
 
 namespace Kelvarin {
 
+namespace LevelSystem {
+struct LevelHooks;
+}
+
 class BlackFadeBehavior;
 class LevelProgressionPanel;
 class UIRoomIndicator;
@@ -51,6 +55,8 @@ public:
     static constexpr float MenuMusicFadeSeconds = 0.3f;
     static constexpr const char* LevelExitEvent = "level_exit";
     static constexpr const char* WuJinLevelExitEvent = "wujin_level_exit";
+    // Gamepad groups of the page's buttons: the pause button is in Game, resume and exit in Pause, which is
+    // live while the pause panel is open.
 
     // Object paths below the page's root.
     struct Paths {
@@ -126,6 +132,11 @@ public:
     // Above 0: the whole seconds and the read-out shown; otherwise the read-out hides and keeps its text.
     void SetCurrentInvincibleText(int value);
     void SetCurrentMovingSpeedText(int value);
+    // Level start: health and the gun's first damage from the character, no invincibility, no speed boost.
+    void ResetStatLabels();
+    // Fills the level controller's HUD entries (coins, rooms, reached room, stat reset) with this page; the
+    // entries do nothing once the page is gone.
+    void ConnectLevelHooks(LevelSystem::LevelHooks& hooks);
 
     // --- pause buttons; exit is also called by the endless result screen
     void OnPauseButtonClicked();

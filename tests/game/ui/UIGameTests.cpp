@@ -8,6 +8,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "engine/ui/Image.h"
 #include "game/level/LevelController.h"
+#include "game/level/LevelHooks.h"
 #include "game/level/LevelsDatabase.h"
 #include "game/level/WorldData.h"
 #include "game/startup/GameController.h"
@@ -493,4 +494,51 @@ TEST_F(ProgressionPanelTest, WithoutAWorldThePanelHidesAndShowHideFadeItsCanvasG
     panel->Show();  // stops the running fade and turns back
     RunSeconds(0.35f);
     EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+}
+
+TEST_F(GameHudTest, LevelHooksDriveThePageUntilItIsGone) {
+    BuildHud();
+    Kelvarin::LevelSystem::LevelHooks hooks;
+    hud->ConnectLevelHooks(hooks);
+    hooks.HudSetCoins(2300);
+    hooks.HudInitRooms(3);
+    hooks.HudSetRoomReached(1);
+    hud->SetCurrentInvincibleText(4);
+    hud->SetCurrentHpText(1);
+    hooks.HudResetStatLabels();
+    EXPECT_EQ(hud->CoinsText()->text, "2.3K");
+    EXPECT_EQ(Reached(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(hud->CurrentHpText()->text, "85");
+    EXPECT_EQ(hud->CurrentDamageText()->text, "1.2K");
+    EXPECT_FALSE(hud->InvincibleFrame()->ActiveSelf());
+
+    runtime.Destroy(hud->GetGameObject());
+    hud = nullptr;
+    hooks.HudSetCoins(5);  // the page is gone: nothing happens
+    hooks.HudInitRooms(2);
+    hooks.HudResetStatLabels();
+}
+
+TEST_F(GameHudTest, ThePauseGroupIsLiveForTheGamepadOnlyWhileThePanelIsOpen) {
+    using Kelvarin::UIGamepadButton;
+    using Tag = Kelvarin::UIGamepadButtonTag;
+    BuildHud();
+    ASSERT_TRUE(controller->ShowPage<UIGame>());
+    Kelvarin::GameController::OnGameStarted();
+    UIGamepadButton::EnableTag(Tag::Game);
+    auto* pause = hud->PauseButton()->GetGameObject().GetComponent<UIGamepadButton>();
+    auto* resume = hud->PauseResumeButton()->GetGameObject().GetComponent<UIGamepadButton>();
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(resume, nullptr);
+    EXPECT_EQ(resume->Tag(), Tag::Pause);
+
+    EXPECT_FALSE(resume->Press()) << "resume is not live before the pause";
+    ASSERT_TRUE(pause->Press());
+    EXPECT_FLOAT_EQ(runtime.GetTime().timeScale, 0.0f);
+    EXPECT_TRUE(UIGamepadButton::IsTagActive(Tag::Pause));
+    ASSERT_TRUE(resume->Press());
+    EXPECT_FLOAT_EQ(runtime.GetTime().timeScale, 1.0f);
+    EXPECT_FALSE(UIGamepadButton::IsTagActive(Tag::Pause));
+    EXPECT_TRUE(UIGamepadButton::IsTagActive(Tag::Game));
+    UIGamepadButton::Reset();
 }
