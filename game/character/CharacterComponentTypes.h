@@ -1,0 +1,26 @@
+#pragma once
+// The player character's component types under the names object templates use:
+//
+//   {"type": "CharacterBehaviour", "healthBarOffset": [0, 2.6, 0], "defaultRange": 8,
+//    "targetRingActiveColor": "#FF5A4D", "targetRingDisabledColor": "#8C8C8C",
+//    "targetRingSpecialColor": "#FFCC33",
+//    "movementSettings": {"rotationSpeed": 10, "moveSpeed": 5, "acceleration": 0,
+//                         "animationMultiplier": {"firstValue": 0.8, "secondValue": 1.2}},
+//    "movementAimingSettings": { ...the same keys... }}
+//   {"type": "EnemyDetector", "checkDelay": 1}            (with a SphereCollider trigger)
+//   {"type": "HealthbarBehaviour", "barSize": [110, 16], "textSize": 18,
+//    "standartHealthbarColor": "#5CD95C", "specialHealthbarColor": "#F2BF33"}
+//   {"type": "AimRingBehavior", "width": 0.12, "detalisation": 120, "stripeLength": 0.6,
+//    "gapLength": 0.35, "rotationSpeed": 12}
+//   {"type": "RagdollBehavior", "explosionForce": 700, "explosionRadius": 100}
+//   {"type": "PedestalBehavior", "playerPosition": {"ref": "Top"}}
+//   {"type": "Joystick", "deadZone": 0.1, "handleRange": 1, "background": {"ref": "Background"},
+//    "handle": {"ref": "Background/Handle"}, "tutorialPointer": {"ref": "Hint"}}
+#include "engine/content/ComponentRegistry.h"
+
+namespace Kelvarin::Strandfire {
+
+// Registers every type above that `registry` does not know yet (safe to call again).
+void RegisterCharacterComponentTypes(Engine::ComponentRegistry& registry);
+
+}  // namespace Kelvarin::Strandfire

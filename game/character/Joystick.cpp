@@ -1,0 +1,148 @@
+#include "game/character/Joystick.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/character/Control.h"
+
+namespace Kelvarin::Strandfire {
+
+using Engine::Vector2;
+
+Vector2 Joystick::ComputeInput(Vector2 fingerOffset, Vector2 backgroundSize, float canvasScaleFactor,
+                               float deadZoneValue) {
+    const Vector2 full = backgroundSize * 0.5f * canvasScaleFactor;
+    if (full.x <= 0.0f || full.y <= 0.0f) return Vector2{0.0f};
+    const Vector2 value = fingerOffset / full;
+    const float length = glm::length(value);
+    if (length <= deadZoneValue) return Vector2{0.0f};
+    if (length > 1.0f) return value / length;
+    return value;
+}
+
+void Joystick::Awake() {
+    if (Engine::RectTransform* bg = background.Get()) defaultBackgroundPosition = bg->AnchoredPosition();
+    if (becomeCurrentControl) Control::SetCurrentControl(this);
+    SetColors(false);
+}
+
+void Joystick::OnDestroy() {
+    if (Control::CurrentControl() == this) Control::SetCurrentControl(nullptr);
+}
+
+bool Joystick::IsMovementInputNonZero() const { return pointerHeld || axisHeld; }
+
+void Joystick::EnableMovementControl() {
+    controlEnabled = true;
+    GetGameObject().SetActive(true);
+}
+
+void Joystick::DisableMovementControl() {
+    controlEnabled = false;
+    ResetControl();
+    GetGameObject().SetActive(false);
+}
+
+void Joystick::ResetControl() {
+    input = Vector2{0.0f};
+    pointerHeld = false;
+    axisHeld = false;
+    handleOffset = Vector2{0.0f};
+    ApplyHandle();
+    SetColors(false);
+    if (Engine::RectTransform* bg = background.Get()) bg->SetAnchoredPosition(defaultBackgroundPosition);
+}
+
+bool Joystick::HandlesPointerEvent(Engine::PointerEventKind kind) const {
+    using K = Engine::PointerEventKind;
+    return kind == K::Down || kind == K::Up || kind == K::Drag || kind == K::BeginDrag;
+}
+
+void Joystick::OnPointerDown(Engine::PointerEventData& data) {
+    PressAt(data.uiPosition);
+    data.used = true;
+}
+
+void Joystick::OnDrag(Engine::PointerEventData& data) { DragTo(data.uiPosition); }
+
+void Joystick::OnPointerUp(Engine::PointerEventData& /*data*/) { Release(); }
+
+void Joystick::PressAt(Vector2 uiPosition) {
+    if (!controlEnabled) return;
+    if (!tutorialHidden) {
+        tutorialHidden = true;
+        if (Engine::GameObject* hint = tutorialPointer.Get()) hint->SetActive(false);
+    }
+    const bool wasResting = !IsMovementInputNonZero();
+    pressPoint = uiPosition;
+    pointerHeld = true;
+    axisHeld = false;
+    source = Source::Pointer;
+    input = Vector2{0.0f};
+    handleOffset = Vector2{0.0f};
+    ApplyHandle();
+    SetColors(true);
+    if (wasResting) OnMovementInputActivated.Raise();
+}
+
+void Joystick::DragTo(Vector2 uiPosition) {
+    if (!pointerHeld) return;
+    input = ComputeInput(uiPosition - pressPoint, BackgroundSize(), ScaleFactor(), deadZone);
+    handleOffset = input * (BackgroundSize() * 0.5f) * handleRange;
+    ApplyHandle();
+}
+
+void Joystick::Release() {
+    if (!pointerHeld) return;
+    ResetControl();
+}
+
+void Joystick::Update() {
+    if (!controlEnabled || pointerHeld) return;
+    Engine::InputSystem* inputSystem = Engine::InputSystem::Find(GetRuntime());
+    if (inputSystem == nullptr) return;
+    const Engine::InputDevice device = inputSystem->LastDevice();
+    const bool axisDevice = device == Engine::InputDevice::Keyboard || device == Engine::InputDevice::Gamepad;
+    const Vector2 axis = axisDevice ? inputSystem->MovementAxis() : Vector2{0.0f};
+    const bool held = glm::dot(axis, axis) > 0.0f;
+    if (held) {
+        const bool wasResting = !axisHeld;
+        input = glm::length(axis) > 1.0f ? glm::normalize(axis) : axis;
+        axisHeld = true;
+        source = Source::Axis;
+        handleOffset = input * (BackgroundSize() * 0.5f) * handleRange;
+        ApplyHandle();
+        if (wasResting) {
+            SetColors(true);
+            OnMovementInputActivated.Raise();
+        }
+    } else if (axisHeld) {
+        ResetControl();
+    }
+}
+
+Vector2 Joystick::BackgroundSize() const {
+    if (const Engine::RectTransform* bg = background.Get()) return bg->Size();
+    if (const auto* own = GetGameObject().GetComponent<Engine::RectTransform>()) return own->Size();
+    return Vector2{0.0f};
+}
+
+float Joystick::ScaleFactor() const {
+    if (const Engine::Canvas* canvas = GetGameObject().GetComponentInParent<Engine::Canvas>()) return canvas->ScaleFactor();
+    return fallbackScaleFactor;
+}
+
+void Joystick::ApplyHandle() {
+    if (Engine::RectTransform* h = handle.Get()) h->SetAnchoredPosition(handleOffset);
+}
+
+void Joystick::SetColors(bool active) {
+    const Engine::Color color = active ? activeColor : idleColor;
+    if (Engine::Graphic* g = backgroundGraphic.Get()) g->color = color;
+    if (Engine::Graphic* g = handleGraphic.Get()) g->color = color;
+}
+
+}  // namespace Kelvarin::Strandfire
