@@ -109,6 +109,11 @@ void LevelProgressionPanel::LoadPanel(int worldIndex, int levelIndex) {
         previewCase.rectTransform = &Engine::RectTransform::Ensure(*object);
         previewCase.previewBehaviour = object->GetComponent<LevelPreviewBaseBehaviour>();
         if (previewCase.previewBehaviour == nullptr) {
+            // A template without a look of its own gets a round marker on the strip.
+            if (object->GetComponent<Engine::Image>() == nullptr) {
+                object->AddComponent<Engine::Image>().sprite = PlainPreviewSprite;
+                previewCase.rectTransform->SetSizeDelta(Engine::Vector2(PlainPreviewSize));
+            }
             auto& simple = object->AddComponent<LevelPreviewSimpleBehaviour>();
             simple.Initialise();
             previewCase.previewBehaviour = &simple;

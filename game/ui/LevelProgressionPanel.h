@@ -4,7 +4,7 @@
 // the completion page show and hide it. The level controller reloads it whenever a level loads.
 //
 // Preview objects come from the pool of their level type (GameSettings); a preview that brings no preview
-// behaviour gets the plain look (LevelPreviewSimpleBehaviour).
+// behaviour gets the plain look (LevelPreviewSimpleBehaviour), with a round image when it has none.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/time/TweenCase.h"
@@ -45,6 +45,8 @@ struct PreviewCase {
 class LevelProgressionPanel final : public Engine::Behaviour {
 public:
     static constexpr float FadeSeconds = 0.3f;
+    static constexpr const char* PlainPreviewSprite = "circle";
+    static constexpr float PlainPreviewSize = 64.0f;
 
     // The pool of a level type's previews; null when the type has none.
     using PreviewPools = std::function<Engine::ObjectPool*(LevelSystem::LevelType)>;

@@ -14,6 +14,7 @@
 #include "game/startup/GameController.h"
 #include "game/ui/LevelPreviewBaseBehaviour.h"
 #include "game/ui/LevelProgressionPanel.h"
+#include "game/ui/LevelPreviewSimpleBehaviour.h"
 #include "game/ui/UIGamepadButton.h"
 #include "game/ui/UIRoomIndicator.h"
 #include "tests/game/level/LevelTestData.h"
@@ -476,6 +477,26 @@ TEST_F(ProgressionPanelTest, StripMarksDoneCurrentAndLockedLevelsAndPointsAtTheN
     EXPECT_EQ(defaultPool->Size(), 2) << "reused, not made again";
     EXPECT_EQ(bossPool->Size(), 1);
     EXPECT_EQ(panel->Arrow()->GetTransform().Parent(), &panel->PreviewCases()[0].gameObject->GetTransform());
+}
+
+TEST_F(ProgressionPanelTest, APreviewTemplateWithoutALookOfItsOwnGetsTheRoundPlainLook) {
+    Kelvarin::LevelSystem::LevelsDatabase::WorldList worlds;
+    worlds.push_back(WorldOfTypes({"Default", "Default"}, "World_A"));
+    BuildPanel(std::move(worlds));
+    // A bare template, as a 3D preview object would arrive.
+    defaultPool = std::make_unique<Engine::ObjectPool>(
+        "Bare", []() -> Engine::GameObject& { return Engine::GameObject::Create("Bare"); });
+    panel->LoadPanel(0, 0);
+    ASSERT_EQ(panel->PreviewCases().size(), 2u);
+    for (const Kelvarin::PreviewCase& c : panel->PreviewCases()) {
+        auto* image = c.gameObject->GetComponent<Engine::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->sprite, LevelProgressionPanel::PlainPreviewSprite);
+        EXPECT_EQ(c.rectTransform->SizeDelta(), Engine::Vector2(LevelProgressionPanel::PlainPreviewSize));
+    }
+    EXPECT_EQ(States(), (std::vector<LevelPreviewState>{LevelPreviewState::Active, LevelPreviewState::Locked}));
+    EXPECT_FLOAT_EQ(panel->PreviewCases()[0].gameObject->GetTransform().LocalScale().x,
+                    Kelvarin::LevelPreviewSimpleBehaviour::ActiveScale);
 }
 
 TEST_F(ProgressionPanelTest, WithoutAWorldThePanelHidesAndShowHideFadeItsCanvasGroup) {
