@@ -3,6 +3,7 @@
 #include "engine/audio/SoundRecipeParser.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerTable.h"
+#include "game/character/CharacterComponentTypes.h"
 #include "game/character/ProgressionDatabases.h"
 #include "game/core/ComponentTypes.h"
 #include "game/level/LevelComponentTypes.h"
@@ -47,6 +48,7 @@ void CheckLayers(Engine::ContentLibrary& content, GameContentReport& report) {
 void CheckTemplates(Engine::ContentLibrary& content, GameContentReport& report) {
     RegisterEngineComponentTypes(content.Components());
     LevelSystem::RegisterLevelComponentTypes(content.Components());
+    Strandfire::RegisterCharacterComponentTypes(content.Components());
     Game::Language::LangComponentTypes::Register(content.Components());
     if (!std::filesystem::is_directory(content.PathOf("Templates"))) return;
     report.checked.push_back("Templates/");

@@ -1,0 +1,91 @@
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/LayerTable.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/character/CharacterComponentTypes.h"
+#include "game/character/PedestalBehavior.h"
+#include "game/core/ComponentTypes.h"
+#include "tests/game/character/CharacterTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace Kelvarin::Strandfire::Testing {
+namespace {
+
+struct ShippedPlayer {
+    Engine::LogCapture log;
+    Engine::Runtime runtime;
+    Engine::ContentLibrary content{STRANDFIRE_DATA_DIR};
+
+    ShippedPlayer() {
+        CharacterBehaviour::ResetStatics();
+        Engine::LayerTable::ResetActive();
+        RegisterEngineComponentTypes(content.Components());
+        RegisterCharacterComponentTypes(content.Components());
+        (void)content.LoadTemplates();
+        content.MakeCurrent();
+    }
+    ~ShippedPlayer() {
+        CharacterBehaviour::ResetStatics();
+        LevelSystem::NavMeshController::ResetAll();
+        Engine::ContentLibrary::ClearCurrent();
+    }
+};
+
+TEST(PlayerTemplate, BuildsAnArmedCharacterOnThePlayerLayerThatTakesDamageAndDies) {
+    if (!std::filesystem::exists(std::filesystem::path(STRANDFIRE_DATA_DIR) / "Templates/Player.json")) {
+        GTEST_SKIP() << "no shipped player template";
+    }
+    ShippedPlayer shipped;
+    Engine::GameObject* player = shipped.content.Templates().Instantiate("Player");
+    ASSERT_NE(player, nullptr) << "errors: " << shipped.log.Lines().size();
+    EXPECT_EQ(player->Layer(), Engine::LayerMask::NameToLayer("Player"));
+    EXPECT_NE(player->GetComponent<Engine::CapsuleCollider>(), nullptr);
+    auto* character = player->GetComponent<CharacterBehaviour>();
+    ASSERT_NE(character, nullptr);
+    ASSERT_NE(player->GetComponent<LevelSystem::ILevelCharacter>(), nullptr);
+    auto* agent = player->GetComponent<Engine::NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_FALSE(agent->IsEnabled()) << "the agent waits for the mesh";
+    ASSERT_NE(character->Detector(), nullptr);
+    ASSERT_NE(character->Healthbar(), nullptr);
+    ASSERT_NE(character->AimRing(), nullptr);
+    ASSERT_NE(character->Ragdoll(), nullptr);
+    EXPECT_GE(character->Ragdoll()->Bodies().size(), 4u);
+    bool gunVisible = false;
+    for (auto* r : player->GetComponentsInChildren<Engine::MeshRenderer>()) {
+        gunVisible = gunVisible || r->GetGameObject().Name() == "GunBarrel";
+    }
+    EXPECT_TRUE(gunVisible);
+
+    character->SetStats(120);
+    character->Initialise();
+    character->Reload(true);
+    character->Activate(true);
+    EXPECT_FLOAT_EQ(character->Detector()->DetectorRadius(), character->defaultRange);
+    character->TakeDamage(20.0f);
+    EXPECT_FLOAT_EQ(character->CurrentHealth(), 100.0f);
+    character->TakeDamage(500.0f);
+    EXPECT_TRUE(CharacterBehaviour::IsDead);
+    EXPECT_TRUE(character->Ragdoll()->IsRagdollActive());
+    shipped.runtime.RunFrames(30);
+    // The parts fell loose from where they stood.
+    EXPECT_FALSE(character->Ragdoll()->Bodies()[0]->IsKinematic());
+
+    Engine::GameObject* pedestal = shipped.content.Templates().Instantiate("Pedestal_Player");
+    ASSERT_NE(pedestal, nullptr);
+    pedestal->GetTransform().SetPosition({0.0f, 0.0f, 2.0f});
+    auto* stand = pedestal->GetComponent<LevelSystem::ILevelPedestal>();
+    ASSERT_NE(stand, nullptr);
+    stand->PlaceCharacter(*player);
+    EXPECT_EQ(player->GetTransform().Position(), Engine::Vector3(0.0f, 0.6f, 2.0f));
+}
+
+}  // namespace
+}  // namespace Kelvarin::Strandfire::Testing
