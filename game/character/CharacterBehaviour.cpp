@@ -176,7 +176,7 @@ void CharacterBehaviour::Reload(bool resetHealth) {
         enemyDetector->Reload();
         enemyDetector->SetDetecting(false);
     }
-    closestEnemy = nullptr;
+    closestEnemy.Reset();
     if (ragdoll != nullptr) ragdoll->DisableRagdoll();
     if (auto* capsule = GetGameObject().GetComponent<Engine::CapsuleCollider>()) capsule->SetEnabled(true);
     if (gunBehaviour != nullptr) {
@@ -197,6 +197,10 @@ void CharacterBehaviour::OnLevelLoaded() {
 
 void CharacterBehaviour::Activate(bool check) {
     if (check && isActive) return;
+    if (!isInitialised) {
+        Engine::Log::Error("[Character] Activated before Initialise: initialising now");
+        Initialise();
+    }
     isActive = true;
     SetEnabled(true);
     if (enemyDetector != nullptr) enemyDetector->SetDetecting(true);
@@ -236,7 +240,7 @@ void CharacterBehaviour::Disable() {
     SetAgentActive(false);
     if (aimRingBehavior != nullptr) aimRingBehavior->Hide();
     HideTargetRing();
-    closestEnemy = nullptr;
+    closestEnemy.Reset();
     activeMovementSettings = &movementSettings;
     if (isMoving) {
         isMoving = false;
@@ -257,18 +261,23 @@ void CharacterBehaviour::MoveForwardAndDisable(float seconds) {
 void CharacterBehaviour::OnCloseEnemyChanged(IEnemyTarget* enemy) {
     if (!isActive) return;
     if (enemy == nullptr) {
-        closestEnemy = nullptr;
+        closestEnemy.Reset();
         activeMovementSettings = &movementSettings;
         HideTargetRing();
         Call(links.SetCameraTargetEnemy, nullptr);
         return;
     }
-    if (closestEnemy == nullptr) {
+    if (!closestEnemy) {
         if (Engine::GameObject* target = playerTarget.Get()) {
             target->GetTransform().SetPosition(GetTransform().Position() + GetTransform().Forward() * FreshTargetLookDistance);
         }
     }
-    closestEnemy = enemy;
+    const auto* owningObject = dynamic_cast<const Engine::Object*>(enemy);
+    if (owningObject == nullptr) {
+        Engine::Log::Error("[Character] A target that is not a component is ignored");
+        return;
+    }
+    closestEnemy = Engine::Ref<IEnemyTarget>(enemy, *owningObject);
     activeMovementSettings = &movementAimingSettings;
     if (Engine::GameObject* ring = targetRing.Get()) {
         ring->SetActive(true);
@@ -287,7 +296,8 @@ void CharacterBehaviour::OnCloseEnemyChanged(IEnemyTarget* enemy) {
 void CharacterBehaviour::SetTargetActive() {
     Engine::GameObject* ring = targetRing.Get();
     if (ring == nullptr) return;
-    const bool elite = closestEnemy != nullptr && closestEnemy->IsElite();
+    const IEnemyTarget* target = closestEnemy.Get();
+    const bool elite = target != nullptr && target->IsElite();
     if (auto* r = ring->GetComponent<Engine::MeshRenderer>()) {
         r->SetColor("_Color", elite ? targetRingSpecialColor : targetRingActiveColor);
     }
@@ -421,6 +431,12 @@ void CharacterBehaviour::Update() {
     if (gunBehaviour != nullptr) gunBehaviour->UpdateHandRig();
     if (!isActive) return;
     const float dt = GetRuntime().GetTime().deltaTime;
+    IEnemyTarget* target = closestEnemy.Get();
+    if (target == nullptr && activeMovementSettings == &movementAimingSettings) {
+        // The target's object went without a death notice: back to free movement.
+        activeMovementSettings = &movementSettings;
+        HideTargetRing();
+    }
     const MovementSettings& settings = *activeMovementSettings;
     Engine::Transform& self = GetTransform();
 
@@ -437,8 +453,8 @@ void CharacterBehaviour::Update() {
         const Vector3 direction = glm::normalize(Vector3{input.x, 0.0f, input.z});
         self.SetPosition(self.Position() + direction * dt * speed);
 
-        if (closestEnemy != nullptr) {
-            const Vector3 toEnemy = closestEnemy->TargetTransform().Position() - self.Position();
+        if (target != nullptr) {
+            const Vector3 toEnemy = target->TargetTransform().Position() - self.Position();
             const float angle = std::atan2(toEnemy.x, toEnemy.z);
             // Input turned into the frame that faces the enemy: x sideways, y forwards.
             const float c = std::cos(angle);
@@ -455,10 +471,10 @@ void CharacterBehaviour::Update() {
         speed = 0.0f;
     }
 
-    if (closestEnemy != nullptr) {
+    if (target != nullptr) {
         if (Engine::GameObject* targetObject = playerTarget.Get()) {
             Engine::Transform& look = targetObject->GetTransform();
-            const Vector3 enemy = closestEnemy->TargetTransform().Position();
+            const Vector3 enemy = target->TargetTransform().Position();
             const Vector3 goal{enemy.x, self.Position().y, enemy.z};
             look.SetPosition(M::Lerp(look.Position(), goal, M::Clamp01(dt * settings.RotationSpeed)));
             const Vector3 point{look.Position().x, self.Position().y, look.Position().z};
@@ -479,7 +495,7 @@ void CharacterBehaviour::FixedUpdate() {
         detectorRadiusToRestore = -1.0f;
     }
     // The gun runs its own aim test against the target and fires when it passes.
-    if (gunBehaviour != nullptr && closestEnemy != nullptr) gunBehaviour->GunUpdate();
+    if (gunBehaviour != nullptr && closestEnemy) gunBehaviour->GunUpdate();
 }
 
 void CharacterBehaviour::Unload() {

@@ -119,8 +119,8 @@ public:
 
     // --- read-outs
     [[nodiscard]] bool FullHealth() const;
-    [[nodiscard]] bool IsCloseEnemyFound() const { return closestEnemy != nullptr; }
-    [[nodiscard]] IEnemyTarget* ClosestEnemy() const { return closestEnemy; }
+    [[nodiscard]] bool IsCloseEnemyFound() const { return closestEnemy.Get() != nullptr; }
+    [[nodiscard]] IEnemyTarget* ClosestEnemy() const { return closestEnemy.Get(); }
     [[nodiscard]] bool IsActive() const { return isActive; }
     [[nodiscard]] bool IsMoving() const { return isMoving; }
     [[nodiscard]] bool IsMovementActive() const { return isMovementActive; }
@@ -178,7 +178,7 @@ private:
     float speedBeiLv = 1.0f;
     Engine::Vector3 movementVelocity{0.0f};
     Engine::Vector2 strafeInput{0.0f, 1.0f};
-    IEnemyTarget* closestEnemy = nullptr;
+    Engine::Ref<IEnemyTarget> closestEnemy;
     Engine::Ref<Engine::GameObject> playerTarget;
     Engine::Ref<Engine::GameObject> targetRing;
     bool isMovementActive = false;

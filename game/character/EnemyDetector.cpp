@@ -1,6 +1,7 @@
 #include "game/character/EnemyDetector.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
@@ -56,7 +57,8 @@ float EnemyDetector::DetectorRadius() const {
 void EnemyDetector::Reload() {
     detectedEnemies.clear();
     detectedEnemiesCount = 0;
-    closestEnemy = nullptr;
+    closestEnemy.Reset();
+    hasClosest = false;
 }
 
 void EnemyDetector::SetDetecting(bool on) {
@@ -64,30 +66,42 @@ void EnemyDetector::SetDetecting(bool on) {
     if (Engine::SphereCollider* sphere = Sphere()) sphere->SetEnabled(on && radiusWhenNoSphere > 0.0f);
 }
 
+bool EnemyDetector::IsListed(const IEnemyTarget& enemy) const {
+    return std::any_of(detectedEnemies.begin(), detectedEnemies.end(),
+                       [&enemy](const Engine::Ref<IEnemyTarget>& entry) { return entry.Get() == &enemy; });
+}
+
+void EnemyDetector::Append(IEnemyTarget& enemy) {
+    // The enemy's component keeps the handle honest if its object goes without a death.
+    const auto* owningObject = dynamic_cast<const Engine::Object*>(&enemy);
+    if (owningObject == nullptr) {
+        Engine::Log::Error("[Enemy Detector] An enemy target that is not a component is ignored");
+        return;
+    }
+    detectedEnemies.emplace_back(&enemy, *owningObject);
+    ++detectedEnemiesCount;
+}
+
 void EnemyDetector::TryAddClosestEnemy(IEnemyTarget& enemy) {
-    const bool listed = std::find(detectedEnemies.begin(), detectedEnemies.end(), &enemy) != detectedEnemies.end();
-    if (!listed) {
+    if (!IsListed(enemy)) {
         const float radius = DetectorRadius();
         const Engine::Vector3 offset = enemy.TargetTransform().Position() - GetTransform().Position();
-        if (Engine::Math::SqrMagnitude(offset) <= radius * radius) {
-            detectedEnemies.push_back(&enemy);
-            ++detectedEnemiesCount;
-        }
+        if (Engine::Math::SqrMagnitude(offset) <= radius * radius) Append(enemy);
     }
     RecalculateClosest();
 }
 
 void EnemyDetector::OnEnemyEntered(IEnemyTarget& enemy) {
-    if (std::find(detectedEnemies.begin(), detectedEnemies.end(), &enemy) != detectedEnemies.end()) return;
-    detectedEnemies.push_back(&enemy);
-    ++detectedEnemiesCount;
+    if (IsListed(enemy)) return;
+    Append(enemy);
     RecalculateClosest();
 }
 
 void EnemyDetector::OnEnemyExited(IEnemyTarget& enemy) { Remove(enemy); }
 
 void EnemyDetector::Remove(IEnemyTarget& enemy) {
-    const auto it = std::find(detectedEnemies.begin(), detectedEnemies.end(), &enemy);
+    const auto it = std::find_if(detectedEnemies.begin(), detectedEnemies.end(),
+                                 [&enemy](const Engine::Ref<IEnemyTarget>& entry) { return entry.Get() == &enemy; });
     if (it == detectedEnemies.end()) return;
     detectedEnemies.erase(it);
     --detectedEnemiesCount;
@@ -95,26 +109,37 @@ void EnemyDetector::Remove(IEnemyTarget& enemy) {
 }
 
 void EnemyDetector::RecalculateClosest() {
+    // Enemies whose objects went without a death or an exit would sit here for good.
+    const auto gone = std::remove_if(detectedEnemies.begin(), detectedEnemies.end(),
+                                     [](const Engine::Ref<IEnemyTarget>& entry) { return !entry; });
+    detectedEnemiesCount -= static_cast<int>(std::distance(gone, detectedEnemies.end()));
+    detectedEnemies.erase(gone, detectedEnemies.end());
+
     if (detectedEnemiesCount <= 0) {
-        if (closestEnemy != nullptr && owner != nullptr) owner->OnCloseEnemyChanged(nullptr);
-        closestEnemy = nullptr;
+        detectedEnemiesCount = 0;
+        if (hasClosest && owner != nullptr) owner->OnCloseEnemyChanged(nullptr);
+        closestEnemy.Reset();
+        hasClosest = false;
         return;
     }
     const Engine::Vector3 origin = GetTransform().Position();
-    IEnemyTarget* choice = nullptr;
+    Engine::Ref<IEnemyTarget> choice;
     float best = std::numeric_limits<float>::max();
     const auto count = std::min(detectedEnemies.size(), static_cast<size_t>(detectedEnemiesCount));
     for (size_t i = 0; i < count; ++i) {
-        IEnemyTarget* enemy = detectedEnemies[i];
+        IEnemyTarget* enemy = detectedEnemies[i].Get();
         if (enemy == nullptr || enemy->IsDead()) continue;
         const float distance = Engine::Math::SqrDistance(origin, enemy->TargetTransform().Position());
         if (distance < best) {
             best = distance;
-            choice = enemy;
+            choice = detectedEnemies[i];
         }
     }
-    if (choice != closestEnemy && owner != nullptr) owner->OnCloseEnemyChanged(choice);
+    IEnemyTarget* chosen = choice.Get();
+    const bool changed = chosen != closestEnemy.Get() || (chosen == nullptr && hasClosest);
     closestEnemy = choice;
+    hasClosest = chosen != nullptr;
+    if (changed && owner != nullptr) owner->OnCloseEnemyChanged(chosen);
 }
 
 void EnemyDetector::FixedUpdate() {

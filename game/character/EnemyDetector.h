@@ -5,6 +5,7 @@
 // dropped at once through IEnemyTarget::OnEnemyDiedEvent.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 
 #include <vector>
 
@@ -38,8 +39,9 @@ public:
     void OnEnemyEntered(IEnemyTarget& enemy);
     void OnEnemyExited(IEnemyTarget& enemy);
 
-    [[nodiscard]] IEnemyTarget* ClosestEnemy() const { return closestEnemy; }
-    [[nodiscard]] const std::vector<IEnemyTarget*>& DetectedEnemies() const { return detectedEnemies; }
+    [[nodiscard]] IEnemyTarget* ClosestEnemy() const { return closestEnemy.Get(); }
+    // Entries read empty once their enemy object is gone.
+    [[nodiscard]] const std::vector<Engine::Ref<IEnemyTarget>>& DetectedEnemies() const { return detectedEnemies; }
     [[nodiscard]] int DetectedEnemiesCount() const { return detectedEnemiesCount; }
 
 protected:
@@ -54,9 +56,13 @@ private:
     void RecalculateClosest();
 
     Engine::Subscription enemyDiedSubscription;
-    std::vector<IEnemyTarget*> detectedEnemies;
+    [[nodiscard]] bool IsListed(const IEnemyTarget& enemy) const;
+    void Append(IEnemyTarget& enemy);
+
+    std::vector<Engine::Ref<IEnemyTarget>> detectedEnemies;
     int detectedEnemiesCount = 0;
-    IEnemyTarget* closestEnemy = nullptr;
+    Engine::Ref<IEnemyTarget> closestEnemy;
+    bool hasClosest = false;  // a target was reported (its object may be gone since)
     float nextClosestCheckTime = 0.0f;
     IEnemyDetector* owner = nullptr;
     float radiusWhenNoSphere = 0.0f;

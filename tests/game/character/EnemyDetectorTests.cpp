@@ -106,6 +106,21 @@ TEST(EnemyDetector, WithTwoOrMoreEnemiesItRechecksEveryCheckDelay) {
     EXPECT_EQ(world.detector->ClosestEnemy(), &b);
 }
 
+TEST(EnemyDetector, AnEnemyWhoseObjectVanishedIsDroppedAtTheNextRecount) {
+    DetectorWorld world;
+    StandInEnemy& gone = world.Enemy({1.0f, 0.0f, 0.0f});
+    world.detector->OnEnemyEntered(gone);
+    ASSERT_EQ(world.detector->ClosestEnemy(), &gone);
+    world.runtime.Destroy(gone.GetGameObject());  // outside a frame: gone at once, no death raised
+    EXPECT_EQ(world.detector->ClosestEnemy(), nullptr);
+
+    StandInEnemy& next = world.Enemy({3.0f, 0.0f, 0.0f});
+    world.detector->OnEnemyEntered(next);
+    EXPECT_EQ(world.detector->DetectedEnemiesCount(), 1);
+    EXPECT_EQ(world.detector->ClosestEnemy(), &next);
+    EXPECT_EQ(world.listener.reports.back(), &next);
+}
+
 TEST(EnemyDetector, ReloadEmptiesSilently) {
     DetectorWorld world;
     world.detector->OnEnemyEntered(world.Enemy({1.0f, 0.0f, 0.0f}));
