@@ -133,3 +133,45 @@ TEST(EnemyDetector, ReloadEmptiesSilently) {
 
 }  // namespace
 }  // namespace Kelvarin::Strandfire::Testing
+
+namespace Kelvarin::Strandfire::Testing {
+namespace {
+
+TEST(EnemyDetector, TheSphereTriggerSeesTaggedEnemiesWalkInAndOut) {
+    CharacterWorld world;
+    world.StartPlay();
+    world.character->SetRange(4.0f);
+    StandInEnemy& enemy = world.Enemy({10.0f, 0.0f, 0.0f});
+    enemy.GetGameObject().AddComponent<Engine::BoxCollider>();
+    world.Frames(3);
+    EXPECT_EQ(world.character->ClosestEnemy(), nullptr);
+
+    enemy.GetTransform().SetPosition({2.0f, 0.0f, 0.0f});
+    world.Frames(3);
+    EXPECT_EQ(world.character->ClosestEnemy(), &enemy);
+
+    // An untagged collider in range is no enemy.
+    Engine::GameObject& crate = world.runtime.CreateObject("Crate");
+    crate.GetTransform().SetPosition({-1.0f, 0.0f, 0.0f});
+    crate.AddComponent<Engine::BoxCollider>();
+    crate.AddComponent<StandInEnemy>();
+    world.Frames(3);
+    EXPECT_EQ(world.detector->DetectedEnemiesCount(), 1);
+
+    enemy.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    world.Frames(3);
+    EXPECT_EQ(world.character->ClosestEnemy(), nullptr);
+
+    // After a revive every enemy already inside enters again.
+    enemy.GetTransform().SetPosition({1.0f, 0.0f, 0.0f});
+    world.Frames(3);
+    ASSERT_EQ(world.character->ClosestEnemy(), &enemy);
+    world.character->ResetDetector();
+    EXPECT_EQ(world.detector->DetectedEnemiesCount(), 0);
+    world.Frames(5);
+    EXPECT_FLOAT_EQ(world.detector->DetectorRadius(), 4.0f);
+    EXPECT_EQ(world.detector->DetectedEnemiesCount(), 1);
+}
+
+}  // namespace
+}  // namespace Kelvarin::Strandfire::Testing
