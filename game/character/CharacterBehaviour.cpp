@@ -9,6 +9,7 @@
 #include "engine/time/Ease.h"
 #include "game/character/AimRingBehavior.h"
 #include "game/character/BaseGunBehavior.h"
+#include "game/character/CharacterGraphics.h"
 #include "game/character/Control.h"
 #include "game/character/EnemyDetector.h"
 #include "game/character/HealthbarBehaviour.h"
@@ -78,6 +79,7 @@ void CharacterBehaviour::Awake() {
     healthbarBehaviour = GetGameObject().GetComponentInChildren<HealthbarBehaviour>(true);
     aimRingBehavior = GetGameObject().GetComponentInChildren<AimRingBehavior>(true);
     ragdoll = GetGameObject().GetComponentInChildren<RagdollBehavior>(true);
+    graphics = GetGameObject().GetComponentInChildren<CharacterGraphics>(true);
     if (gunBehaviour == nullptr) gunBehaviour = GetGameObject().GetComponentInChildren<BaseGunBehavior>(true);
     for (Engine::Transform* child : GetTransform().Children()) {
         if (child->GetGameObject().Name() == ModelName) {
@@ -178,6 +180,7 @@ void CharacterBehaviour::Reload(bool resetHealth) {
     }
     closestEnemy.Reset();
     if (ragdoll != nullptr) ragdoll->DisableRagdoll();
+    if (graphics != nullptr) graphics->Reload();
     if (auto* capsule = GetGameObject().GetComponent<Engine::CapsuleCollider>()) capsule->SetEnabled(true);
     if (gunBehaviour != nullptr) {
         gunBehaviour->GetGameObject().SetActive(true);
@@ -205,6 +208,7 @@ void CharacterBehaviour::Activate(bool check) {
     SetEnabled(true);
     if (enemyDetector != nullptr) enemyDetector->SetDetecting(true);
     if (aimRingBehavior != nullptr) aimRingBehavior->Show();
+    if (graphics != nullptr) graphics->Activate();
     LevelSystem::NavMeshController::InvokeOrSubscribe(*this, this);
 }
 
@@ -240,6 +244,7 @@ void CharacterBehaviour::Disable() {
     SetAgentActive(false);
     if (aimRingBehavior != nullptr) aimRingBehavior->Hide();
     HideTargetRing();
+    if (graphics != nullptr) graphics->Disable();
     closestEnemy.Reset();
     activeMovementSettings = &movementSettings;
     if (isMoving) {
@@ -378,6 +383,7 @@ void CharacterBehaviour::Die(bool vibrate) {
     if (aimRingBehavior != nullptr) aimRingBehavior->Hide();
     SetAgentActive(false);
 
+    if (graphics != nullptr) graphics->OnDeath();
     IsDead = true;
     GetRuntime().Tweens().DelayedCall(DeathNoticeSeconds, [] { Call(links.OnPlayerDied); }, Engine::TimeBase::Game, this);
 
@@ -446,6 +452,7 @@ void CharacterBehaviour::Update() {
         if (!isMoving) {
             isMoving = true;
             speed = 0.0f;
+            if (graphics != nullptr) graphics->OnMovingStarted();
         }
         speed = settings.MoveSpeed;
         if (Ask(links.IsSpeedBoosted)) speed *= speedBeiLv;
@@ -465,9 +472,14 @@ void CharacterBehaviour::Update() {
             const Engine::Quaternion look = M::LookRotation(direction);
             self.SetRotation(M::Nlerp(self.Rotation(), look, M::Clamp01(dt * settings.RotationSpeed)));
         }
+        if (graphics != nullptr) {
+            const float percent = settings.MoveSpeed > 0.0f ? M::Clamp01(speed / settings.MoveSpeed) : 0.0f;
+            graphics->OnMoving(settings.AnimationMultiplier.Lerp(percent), strafeInput);
+        }
     } else if (isMoving) {
         isMoving = false;
         movementVelocity = Vector3{0.0f};
+        if (graphics != nullptr) graphics->OnMovingStoped();
         speed = 0.0f;
     }
 

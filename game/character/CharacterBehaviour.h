@@ -31,6 +31,7 @@ namespace Kelvarin::Strandfire {
 
 class AimRingBehavior;
 class BaseGunBehavior;
+class CharacterGraphics;
 class EnemyDetector;
 class HealthbarBehaviour;
 class IEnemyTarget;
@@ -137,6 +138,7 @@ public:
     [[nodiscard]] HealthbarBehaviour* Healthbar() const { return healthbarBehaviour; }
     [[nodiscard]] AimRingBehavior* AimRing() const { return aimRingBehavior; }
     [[nodiscard]] RagdollBehavior* Ragdoll() const { return ragdoll; }
+    [[nodiscard]] CharacterGraphics* Graphics() const { return graphics; }
     // Strafing blend of the last moving frame: the input turned into the facing towards the
     // target (x sideways, y forwards); (0, 1) without a target.
     [[nodiscard]] Engine::Vector2 StrafeInput() const { return strafeInput; }
@@ -166,6 +168,7 @@ private:
     HealthbarBehaviour* healthbarBehaviour = nullptr;
     AimRingBehavior* aimRingBehavior = nullptr;
     RagdollBehavior* ragdoll = nullptr;
+    CharacterGraphics* graphics = nullptr;
     Engine::NavMeshAgent* agent = nullptr;
     int baseHealth = 100;
     float bulletDamageMultiplier = 1.0f;

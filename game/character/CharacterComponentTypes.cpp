@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/character/AimRingBehavior.h"
 #include "game/character/CharacterBehaviour.h"
+#include "game/character/CharacterGraphics.h"
 #include "game/character/EnemyDetector.h"
 #include "game/character/HealthbarBehaviour.h"
 #include "game/character/Joystick.h"
@@ -50,6 +51,16 @@ void RegisterCharacterComponentTypes(Engine::ComponentRegistry& registry) {
         c.targetRingSpecialColor = f.Optional<Engine::Color>("targetRingSpecialColor", c.targetRingSpecialColor);
         c.movementSettings = ReadMovement(f.Child("movementSettings"), c.movementSettings);
         c.movementAimingSettings = ReadMovement(f.Child("movementAimingSettings"), c.movementAimingSettings);
+    });
+    Add<CharacterGraphics>(registry, "CharacterGraphics", [](CharacterGraphics& g, ComponentFields& f) {
+        f.OptionalRef("leftLeg", g.leftLeg);
+        f.OptionalRef("rightLeg", g.rightLeg);
+        f.OptionalRef("leftArm", g.leftArm);
+        f.OptionalRef("rightArm", g.rightArm);
+        g.strideDegrees = f.Optional<float>("strideDegrees", g.strideDegrees, {0.0f, 90.0f});
+        g.armSwingDegrees = f.Optional<float>("armSwingDegrees", g.armSwingDegrees, {0.0f, 90.0f});
+        g.strideCyclesPerSecond = f.Optional<float>("strideCyclesPerSecond", g.strideCyclesPerSecond, {0.0f, 20.0f});
+        g.bobHeight = f.Optional<float>("bobHeight", g.bobHeight, {0.0f, 1.0f});
     });
     Add<EnemyDetector>(registry, "EnemyDetector", [](EnemyDetector& d, ComponentFields& f) {
         d.checkDelay = f.Optional<float>("checkDelay", d.checkDelay, {0.02f, 60.0f});

@@ -7,12 +7,15 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/character/CharacterComponentTypes.h"
+#include "game/character/CharacterGraphics.h"
 #include "game/character/PedestalBehavior.h"
 #include "game/core/ComponentTypes.h"
 #include "tests/game/character/CharacterTestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace Kelvarin::Strandfire::Testing {
@@ -85,6 +88,43 @@ TEST(PlayerTemplate, BuildsAnArmedCharacterOnThePlayerLayerThatTakesDamageAndDie
     ASSERT_NE(stand, nullptr);
     stand->PlaceCharacter(*player);
     EXPECT_EQ(player->GetTransform().Position(), Engine::Vector3(0.0f, 0.6f, 2.0f));
+}
+
+TEST(PlayerTemplate, RunningSwingsTheLegsAndStandingStillSettlesThem) {
+    if (!std::filesystem::exists(std::filesystem::path(STRANDFIRE_DATA_DIR) / "Templates/Player.json")) {
+        GTEST_SKIP() << "no shipped player template";
+    }
+    ShippedPlayer shipped;
+    HandControl control;
+    Control::SetCurrentControl(&control);
+    Engine::GameObject* player = shipped.content.Templates().Instantiate("Player");
+    ASSERT_NE(player, nullptr);
+    auto* character = player->GetComponent<CharacterBehaviour>();
+    character->SetStats(100);
+    character->Initialise();
+    character->Reload(true);
+    character->Activate(true);
+    CharacterGraphics* graphics = character->Graphics();
+    ASSERT_NE(graphics, nullptr);
+    ASSERT_NE(graphics->leftLeg.Get(), nullptr);
+    const Engine::Quaternion restHip = graphics->leftLeg->LocalRotation();
+
+    control.Push({0.0f, 0.0f, 1.0f});
+    shipped.runtime.RunFrames(20);
+    EXPECT_TRUE(graphics->IsRunning());
+    EXPECT_FLOAT_EQ(graphics->MovementY(), 1.0f);
+    float swing = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        shipped.runtime.RunFrames(1);
+        swing = std::max(swing, 1.0f - std::fabs(glm::dot(graphics->leftLeg->LocalRotation(), restHip)));
+    }
+    EXPECT_GT(swing, 0.01f) << "the legs stride";
+
+    control.ResetControl();
+    shipped.runtime.RunFrames(30);
+    EXPECT_FALSE(graphics->IsRunning());
+    EXPECT_NEAR(std::fabs(glm::dot(graphics->leftLeg->LocalRotation(), restHip)), 1.0f, 1e-4f);
+    Control::SetCurrentControl(nullptr);
 }
 
 }  // namespace
