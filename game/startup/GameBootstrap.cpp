@@ -8,6 +8,9 @@
 #include "game/ads/AdManager.h"
 #include "game/character/CameraController.h"
 #include "game/character/CameraSettings.h"
+#include "game/character/CharactersController.h"
+#include "game/character/UpgradesController.h"
+#include "game/character/WeaponsController.h"
 #include "game/level/ActiveRoom.h"
 #include "game/level/GameSettings.h"
 #include "game/level/LevelController.h"
@@ -25,7 +28,10 @@
 #include "game/startup/GameLoading.h"
 #include "game/startup/Initialiser.h"
 #include "game/ui/BlackFadeBehavior.h"
+#include "game/ui/LevelProgressionPanel.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UIGame.h"
+#include "game/ui/UIGamepadButton.h"
 #include "game/ui/UIMainMenu.h"
 
 #include <fmt/format.h>
@@ -50,6 +56,8 @@ void ResetClassWideState() {
     GameLoading::Reset();
     Initialiser::Reset();
     UIMainMenu::Reset();
+    UIGame::Reset();
+    UIGamepadButton::Reset();
     Online::OnlineServicesCore::Reset();
     Online::SocialSdk::Reset();
     Game::Language::MultiLanguageManager::DestroyInstance();
@@ -125,6 +133,10 @@ void GameBootstrap::BuildGameScene() {
     WireLevelFlow();
     // The game controller opens the save system as it is created; the pages read it.
     Engine::GameObject& controller = runtime.CreateObject("GameController");
+    // The subsystem controllers sit beside the game controller, which finds them by slot.
+    controller.AddComponent<Upgrades::UpgradesController>();
+    controller.AddComponent<Strandfire::WeaponsController>();
+    controller.AddComponent<Strandfire::CharactersController>();
     controller.AddComponent<GameController>();
     WirePages();
 }
@@ -134,7 +146,8 @@ void GameBootstrap::WireLevelFlow() {
     GameControllerLinks links;
     links.SetCameraEnemyShift = [](bool on) { Strandfire::CameraController::SetCameraShiftState(on); };
     links.ActivateMenuCamera = [] { Strandfire::CameraController::EnableCamera(Strandfire::CameraType::Menu); };
-    links.InitialiseGameSettings = [] {};  // loaded and checked with the content at start-up
+    // Loaded and checked with the content at start-up; here its pools join this runtime.
+    links.InitialiseGameSettings = [this] { options.Settings->Initialise(); };
     links.InitialiseLevelController = [this] { LevelController::Initialise(*options.Settings); };
     links.SpawnPlayer = [] { LevelController::SpawnPlayer(); };
     links.LoadCurrentLevel = [] { LevelController::LoadCurrentLevel(); };
@@ -144,6 +157,8 @@ void GameBootstrap::WireLevelFlow() {
         if (pages == nullptr) return;
         if (page == GamePage::MainMenu) {
             pages->ShowPage<UIMainMenu>();
+        } else if (page == GamePage::Game) {
+            pages->ShowPage<UIGame>();
         } else {
             // The HUD and the end screens come with their own pages.
             Engine::Log::InfoF("[Game]: page {} is not part of this build", static_cast<int>(page));
@@ -153,10 +168,13 @@ void GameBootstrap::WireLevelFlow() {
         UIController* pages = UIController::TryInstance();
         if (pages != nullptr && page == GamePage::MainMenu) {
             pages->HidePage<UIMainMenu>(std::move(onHidden));
+        } else if (pages != nullptr && page == GamePage::Game) {
+            pages->HidePage<UIGame>(std::move(onHidden));
         } else if (onHidden) {
             onHidden();
         }
     };
+    links.CloseFirstPlayTip = [] { UIGame::CloseFirstPlayGameTip(); };
     GameController::SetLinks(std::move(links));
 
     LevelSystem::LevelHooks& hooks = LevelController::Hooks();
@@ -179,6 +197,14 @@ void GameBootstrap::WireLevelFlow() {
         if (UIController* pages = UIController::TryInstance()) {
             if (auto* menu = pages->GetPage<UIMainMenu>()) menu->UpdateLevelText();
         }
+        if (LevelProgressionPanel* strip = UIGame::LevelProgressionPanelStatic()) strip->LoadPanel();
+    };
+    hooks.ShowGamePage = [] {
+        if (UIController* pages = UIController::TryInstance()) pages->ShowPage<UIGame>();
+    };
+    hooks.RestrictGamepadToGame = [] {
+        UIGamepadButton::Reset();
+        if (const auto tag = UIGamepadButton::TagFromName("Game")) UIGamepadButton::EnableTag(*tag);
     };
     hooks.CurtainSlideHide = [this](LevelSystem::LevelHooks::Done onCovered) {
         if (BlackFadeBehavior* fade = curtain.Get()) {
@@ -220,6 +246,25 @@ void GameBootstrap::WirePages() {
     };
     menu.GameDayIndex = [] { return Initialiser::GameDayIndex(); };
     menu.UserSettings = &UserSettings();
+    menu.ShowLevelProgression = [] {
+        if (LevelProgressionPanel* strip = UIGame::LevelProgressionPanelStatic()) strip->Show();
+    };
+    menu.HideLevelProgression = [] {
+        if (LevelProgressionPanel* strip = UIGame::LevelProgressionPanelStatic()) strip->Hide();
+    };
+    menu.EnableGamepadGroup = [](std::string_view group) {
+        if (const auto tag = UIGamepadButton::TagFromName(group)) UIGamepadButton::EnableTag(*tag);
+    };
+
+    UIGameLinks& hudLinks = UIGame::Links();
+    hudLinks = {};
+    hudLinks.UnloadLevel = [] { LevelController::UnloadLevel(); };
+    hudLinks.LoadCurrentLevel = [] { LevelController::LoadCurrentLevel(); };
+    hudLinks.SetCameraEnemyShift = [](bool on) { Strandfire::CameraController::SetCameraShiftState(on); };
+    hudLinks.ActivateMenuCamera = [] { Strandfire::CameraController::EnableCamera(Strandfire::CameraType::Menu); };
+    hudLinks.ShowMainMenu = [] {
+        if (UIController* pages = UIController::TryInstance()) pages->ShowPage<UIMainMenu>();
+    };
 
     const std::string pagesFile = options.Content->PathOf("UI/Pages/UIController.json").string();
     UIController* pages = UIController::Load(pagesFile);
@@ -230,6 +275,15 @@ void GameBootstrap::WirePages() {
     Engine::Transform* root = &pages->GetTransform();
     BlackFadeBehavior* fade = BlackFadeBehavior::Load(options.Content->PathOf("UI/Pages/BlackFade.json").string(), root);
     curtain = Engine::Ref<BlackFadeBehavior>(fade);
+    UIGame* hud = UIGame::Load(options.Content->PathOf("UI/Pages/Game.json").string(), root);
+    if (hud != nullptr) {
+        hud->SetBlackFade(fade);
+        hud->ConnectLevelHooks(LevelController::Hooks());
+        menu.ShowTopContent = [hudRef = Engine::Ref<UIGame>(hud)](GameType type, int level) {
+            if (UIGame* h = hudRef.Get()) h->ShowTopContent(type, level);
+        };
+        pages->RegisterPage(*hud);
+    }
     UIMainMenu* mainMenu = UIMainMenu::Load(options.Content->PathOf("UI/Pages/MainMenu.json").string(), root);
     if (mainMenu != nullptr) {
         mainMenu->SetBlackFade(fade);
@@ -237,6 +291,7 @@ void GameBootstrap::WirePages() {
     }
     if (fade != nullptr) fade->GetTransform().SetAsLastSibling();  // over every page
     subscriptions.push_back(pages->OnPageOpenedEvent.Subscribe([this](UIPage& page, std::type_index type) {
+        if (type == std::type_index(typeid(UIGame))) GameController::NotifyPageOpened(GamePage::Game);
         if (type == std::type_index(typeid(UIMainMenu))) {
             GameController::NotifyPageOpened(GamePage::MainMenu);
             Report("main menu shown");
