@@ -1,5 +1,6 @@
 #include "game/character/CharacterBehaviour.h"
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -79,12 +80,52 @@ void CharacterBehaviour::Awake() {
     healthbarBehaviour = GetGameObject().GetComponentInChildren<HealthbarBehaviour>(true);
     aimRingBehavior = GetGameObject().GetComponentInChildren<AimRingBehavior>(true);
     ragdoll = GetGameObject().GetComponentInChildren<RagdollBehavior>(true);
-    graphics = GetGameObject().GetComponentInChildren<CharacterGraphics>(true);
     if (gunBehaviour == nullptr) gunBehaviour = GetGameObject().GetComponentInChildren<BaseGunBehavior>(true);
+    if (Engine::GameObject* model = Model()) TakeModel(*model);
+}
+
+Engine::GameObject* CharacterBehaviour::Model() const {
     for (Engine::Transform* child : GetTransform().Children()) {
-        if (child->GetGameObject().Name() == ModelName) {
-            modelRenderers = child->GetGameObject().GetComponentsInChildren<Engine::MeshRenderer>(true);
-        }
+        Engine::GameObject& object = child->GetGameObject();
+        if (object.Name() == ModelName && !object.IsDestroyPending()) return &object;
+    }
+    return nullptr;
+}
+
+void CharacterBehaviour::TakeModel(Engine::GameObject& model) {
+    modelRenderers = model.GetComponentsInChildren<Engine::MeshRenderer>(true);
+    graphics = model.GetComponentInChildren<CharacterGraphics>(true);
+}
+
+void CharacterBehaviour::SetGraphics(const std::string& templateName, bool /*playParticle*/, bool playAnimation) {
+    if (templateName == modelTemplate) return;
+    Engine::ContentLibrary* content = Engine::ContentLibrary::TryCurrent();
+    if (content == nullptr) {
+        Engine::Log::ErrorF("[Character] No content to build the model '{}' from", templateName);
+        return;
+    }
+    Engine::GameObject* model = content->Templates().Instantiate(templateName, &GetTransform());
+    if (model == nullptr) return;  // logged by the content library
+    modelTemplate = templateName;
+
+    if (Engine::GameObject* old = Model(); old != nullptr && old != model) {
+        // Out of the hierarchy at once, so the ragdoll and the renderers only see the new one.
+        old->GetTransform().SetParent(nullptr, false);
+        old->SetActive(false);
+        GetRuntime().Destroy(*old);
+    }
+    model->SetName(ModelName);
+    model->GetTransform().SetLocalPositionAndRotation(Vector3{0.0f}, M::Identity());
+    model->GetTransform().SetLocalScale(M::One);
+    model->SetActive(true);
+    TakeModel(*model);
+    if (ragdoll != nullptr) ragdoll->Initialise();
+    hitShineTweenCase.Kill();
+
+    if (playAnimation) {
+        modelTweenCase.Kill();
+        model->GetTransform().SetLocalScale(M::One * ModelPopScale);
+        modelTweenCase = GetRuntime().Tweens().Scale(model->GetTransform(), M::One, ModelPopSeconds).SetEase(Engine::Ease::Type::BackOut);
     }
 }
 
@@ -524,6 +565,7 @@ void CharacterBehaviour::OnDestroy() {
     hitShineTweenCase.Kill();
     ringTweenCase.Kill();
     exitTweenCase.Kill();
+    modelTweenCase.Kill();
     if (instance == this) instance = nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "game/character/MovementSettings.h"
 #include "game/level/ILevelCharacter.h"
 
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -79,6 +80,15 @@ public:
     void SetStats(int health, float bulletDamageMultiplier = 1.0f);
     void SetMovementSettings(const MovementSettings& free, const MovementSettings& aiming);
     void Initialise();
+    // Swaps the model for an instance of the object template `templateName` (its root becomes
+    // the "Model" child). The same template again does nothing. `playAnimation` pops the new
+    // model in from 60 % scale. `playParticle` is kept for the upgrade effect (no particle yet).
+    void SetGraphics(const std::string& templateName, bool playParticle, bool playAnimation);
+    [[nodiscard]] const std::string& ModelTemplate() const { return modelTemplate; }
+    [[nodiscard]] Engine::GameObject* Model() const;
+    static constexpr float ModelPopScale = 0.6f;
+    static constexpr float ModelPopSeconds = 0.4f;
+
     // Takes the gun (a component on an object the caller made; it is parented into the hands)
     // or none. The same gun again is only re-initialised.
     void SetGun(BaseGunBehavior* gun);
@@ -158,7 +168,11 @@ private:
     static inline CharacterBehaviour* instance = nullptr;
     static inline CharacterLinks links;
 
+    void TakeModel(Engine::GameObject& model);
+
     std::vector<Engine::MeshRenderer*> modelRenderers;
+    std::string modelTemplate;
+    Engine::TweenCase modelTweenCase;
     Engine::TweenCase hitShineTweenCase;
     Engine::TweenCase ringTweenCase;
     Engine::TweenCase exitTweenCase;

@@ -13,6 +13,7 @@
 #include "tests/game/character/CharacterTestWorld.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,39 @@ TEST(PlayerTemplate, RunningSwingsTheLegsAndStandingStillSettlesThem) {
     EXPECT_FALSE(graphics->IsRunning());
     EXPECT_NEAR(std::fabs(glm::dot(graphics->leftLeg->LocalRotation(), restHip)), 1.0f, 1e-4f);
     Control::SetCurrentControl(nullptr);
+}
+
+TEST(PlayerTemplate, AModelSwapReplacesTheModelItsRagdollAndItsStrideOnlyWhenTheTemplateChanges) {
+    ShippedPlayer shipped;
+    const auto document = nlohmann::json::parse(R"({"templates": [{
+        "name": "TestModel",
+        "components": [{"type": "CharacterGraphics", "leftLeg": {"ref": "Hip"}}],
+        "children": [{"name": "Hip", "children": [{"name": "Leg",
+            "components": [{"type": "MeshRenderer", "mesh": "box"}, {"type": "BoxCollider"},
+                           {"type": "Rigidbody", "isKinematic": true}]}]}]
+    }]})");
+    ASSERT_TRUE(shipped.content.Templates().Add(document, "test").empty());
+    CharacterWorld world;  // a hand-built character with one ragdoll part
+    ASSERT_EQ(world.ragdoll->Bodies().size(), 1u);
+    Engine::GameObject* oldModel = world.character->Model();
+    ASSERT_NE(oldModel, nullptr);
+
+    world.character->SetGraphics("TestModel", false, true);
+    Engine::GameObject* model = world.character->Model();
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model, oldModel);
+    EXPECT_EQ(model->GetTransform().Parent(), &world.character->GetTransform());
+    ASSERT_NE(world.character->Graphics(), nullptr);
+    EXPECT_EQ(&world.character->Graphics()->GetGameObject(), model);
+    ASSERT_EQ(world.ragdoll->Bodies().size(), 1u);
+    EXPECT_EQ(world.ragdoll->Bodies()[0]->GetGameObject().Name(), "Leg");
+    EXPECT_NEAR(model->GetTransform().LocalScale().x, CharacterBehaviour::ModelPopScale, 1e-5f);
+    world.runtime.RunGameSeconds(0.5f, CharacterWorld::Frame);
+    EXPECT_NEAR(model->GetTransform().LocalScale().x, 1.0f, 1e-4f);
+
+    world.character->SetGraphics("TestModel", false, true);
+    EXPECT_EQ(world.character->Model(), model);
+    EXPECT_NEAR(model->GetTransform().LocalScale().x, 1.0f, 1e-4f);
 }
 
 }  // namespace
