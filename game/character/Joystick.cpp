@@ -62,6 +62,7 @@ bool Joystick::HandlesPointerEvent(Engine::PointerEventKind kind) const {
 }
 
 void Joystick::OnPointerDown(Engine::PointerEventData& data) {
+    if (isWorldObjectUnderPointer && isWorldObjectUnderPointer(data.position)) return;
     PressAt(data.uiPosition);
     data.used = true;
 }

@@ -11,6 +11,8 @@
 #include "engine/ui/PointerHandler.h"
 #include "game/character/IControlBehavior.h"
 
+#include <functional>
+
 namespace Engine {
 class RectTransform;
 class Graphic;
@@ -39,6 +41,9 @@ public:
     float fallbackScaleFactor = 1.0f;
     // Makes itself the current control when it wakes.
     bool becomeCurrentControl = true;
+    // True when a world object under the finger (window pixels) takes the press first, e.g. a
+    // tappable object of the room; the joystick then ignores it. Unset: every press drags.
+    std::function<bool(Engine::Vector2 screenPosition)> isWorldObjectUnderPointer;
 
     // The drag formula: offset / (background size * 0.5 * scale factor) per axis; zero at or
     // below the dead zone, normalised beyond length 1, raw in between.

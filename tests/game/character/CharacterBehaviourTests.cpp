@@ -128,6 +128,30 @@ TEST(CharacterBehaviour, DamageIsIgnoredWhileInvincibleOrDeadAndHealthStaysInRan
     EXPECT_FLOAT_EQ(world.character->CurrentHealth(), 0.0f);
 }
 
+TEST(CharacterBehaviour, AHitFlashesTheModelWhiteAndFadesAndShowsTheDamageAboveIt) {
+    CharacterWorld world;
+    world.StartPlay();
+    float shownDamage = 0.0f;
+    Vector3 shownAt{0.0f};
+    CharacterBehaviour::Links().ShowHitText = [&](float damage, Vector3 at) {
+        shownDamage = damage;
+        shownAt = at;
+    };
+    world.character->TakeDamage(12.0f);
+    EXPECT_EQ(world.torsoRenderer->GetColor("_EmissionColor"), Engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_FLOAT_EQ(shownDamage, 12.0f);
+    EXPECT_NEAR(shownAt.y, 3.75f, 1e-5f);
+    EXPECT_LE(std::fabs(shownAt.x), 0.3f);
+    EXPECT_LE(std::fabs(shownAt.z), 0.1f);
+
+    world.runtime.RunGameSeconds(0.16f, CharacterWorld::Frame);
+    const Engine::Color half = world.torsoRenderer->GetColor("_EmissionColor");
+    EXPECT_GT(half.r, 0.05f);
+    EXPECT_LT(half.r, 0.95f);
+    world.runtime.RunGameSeconds(0.2f, CharacterWorld::Frame);
+    EXPECT_EQ(world.torsoRenderer->GetColor("_EmissionColor"), Engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
 TEST(CharacterBehaviour, ARealDeathRagdollsAndReportsHalfASecondLater) {
     CharacterWorld world;
     world.StartPlay();

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/character/AimRingBehavior.h"
 #include "game/character/CharacterBehaviour.h"
 #include "game/character/Control.h"
@@ -64,6 +65,7 @@ struct CharacterWorld {
     HealthbarBehaviour* bar = nullptr;
     RagdollBehavior* ragdoll = nullptr;
     Engine::Rigidbody* torso = nullptr;
+    Engine::MeshRenderer* torsoRenderer = nullptr;
 
     CharacterWorld() {
         CharacterBehaviour::ResetStatics();
@@ -79,6 +81,7 @@ struct CharacterWorld {
         part.GetTransform().SetLocalPosition({0.0f, 1.1f, 0.0f});
         part.AddComponent<Engine::BoxCollider>();
         torso = &part.AddComponent<Engine::Rigidbody>();
+        torsoRenderer = &part.AddComponent<Engine::MeshRenderer>("box", Engine::Color::White());
 
         Engine::GameObject& sphere = runtime.CreateObject("EnemyDetector", &root.GetTransform());
         sphere.AddComponent<Engine::SphereCollider>().SetTrigger(true);

@@ -135,5 +135,27 @@ TEST(Joystick, KeysAndSticksFeedTheSameInputAndThePointerTakesOverWhenUsed) {
     EXPECT_NEAR(joystick.MovementInput().x, 0.5f, 1e-5f);
 }
 
+TEST(Joystick, APressThatAWorldObjectTakesFirstStartsNoDrag) {
+    JoystickWorld world;
+    Joystick& joystick = *world.joystick;
+    joystick.isWorldObjectUnderPointer = [](Vector2 screen) { return screen.x < 100.0f; };
+    Engine::PointerEventData press;
+    press.position = {50.0f, 400.0f};
+    press.uiPosition = {50.0f, 200.0f};
+    joystick.OnPointerDown(press);
+    EXPECT_FALSE(joystick.IsMovementInputNonZero());
+    EXPECT_TRUE(world.hint->ActiveSelf()) << "the hint waits for a real press";
+
+    press.position = {300.0f, 400.0f};
+    joystick.OnPointerDown(press);
+    EXPECT_TRUE(joystick.IsMovementInputNonZero());
+    Engine::PointerEventData drag = press;
+    drag.uiPosition = press.uiPosition + Vector2{0.0f, 50.0f};
+    joystick.OnDrag(drag);
+    EXPECT_NEAR(joystick.MovementInput().z, 0.5f, 1e-5f);
+    joystick.OnPointerUp(drag);
+    EXPECT_FALSE(joystick.IsMovementInputNonZero());
+}
+
 }  // namespace
 }  // namespace Kelvarin::Strandfire::Testing
