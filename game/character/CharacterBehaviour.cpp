@@ -32,6 +32,7 @@ constexpr const char* TargetName = "[TARGET]";
 constexpr const char* TargetRingName = "[TARGET RING]";
 constexpr const char* EmissionColor = "_EmissionColor";
 constexpr const char* ModelName = "Model";
+constexpr const char* GunHolderName = "GunHolder";
 // The target ring waits here, out of sight, while nothing is targeted.
 const Vector3 TargetRingParking{0.0f, 0.0f, -999.0f};
 // A fresh target: the look point starts this far in front so the turn begins from the facing.
@@ -109,6 +110,8 @@ void CharacterBehaviour::SetGraphics(const std::string& templateName, bool /*pla
     modelTemplate = templateName;
 
     if (Engine::GameObject* old = Model(); old != nullptr && old != model) {
+        // The held gun moves over to the new model before the old one goes.
+        if (gunBehaviour != nullptr) gunBehaviour->GetTransform().SetParent(&GetTransform(), false);
         // Out of the hierarchy at once, so the ragdoll and the renderers only see the new one.
         old->GetTransform().SetParent(nullptr, false);
         old->SetActive(false);
@@ -121,6 +124,7 @@ void CharacterBehaviour::SetGraphics(const std::string& templateName, bool /*pla
     TakeModel(*model);
     if (ragdoll != nullptr) ragdoll->Initialise();
     hitShineTweenCase.Kill();
+    PlaceGun();
 
     if (playAnimation) {
         modelTweenCase.Kill();
@@ -177,6 +181,9 @@ void CharacterBehaviour::Initialise() {
     targetRing = Engine::Ref<Engine::GameObject>(ring);
 
     IsDead = false;
+    openWudiSubscription = OpenWudi.Subscribe([this] { PlayWudiEffect(); });
+    closeWudiSubscription = CloseWudi.Subscribe([this] { CancelWudiEffect(); });
+    PlaceGun();
     if (gunBehaviour != nullptr) gunBehaviour->Initialise(*this);
     isInitialised = true;
     Engine::Log::Info("[Character] Initialised");
@@ -188,11 +195,39 @@ void CharacterBehaviour::SetGun(BaseGunBehavior* gun) {
         GetRuntime().Destroy(gunBehaviour->GetGameObject());
     }
     gunBehaviour = gun;
-    if (gunBehaviour == nullptr) return;
-    if (&gunBehaviour->GetGameObject() != &GetGameObject() && gunBehaviour->GetTransform().Parent() == nullptr) {
-        gunBehaviour->GetTransform().SetParent(&GetTransform(), false);
+    PlaceGun();
+    if (gunBehaviour != nullptr) gunBehaviour->Initialise(*this);
+}
+
+Engine::Transform* CharacterBehaviour::GunHolder() const {
+    Engine::GameObject* model = Model();
+    if (model == nullptr) return nullptr;
+    for (Engine::Transform* child : model->GetTransform().Children()) {
+        if (child->GetGameObject().Name() == GunHolderName) return child;
     }
-    gunBehaviour->Initialise(*this);
+    return nullptr;
+}
+
+void CharacterBehaviour::ShowGun(bool visible) {
+    if (Engine::Transform* holder = GunHolder()) holder->GetGameObject().SetActive(visible);
+    if (gunBehaviour != nullptr && &gunBehaviour->GetGameObject() != &GetGameObject()) {
+        gunBehaviour->GetGameObject().SetActive(visible);
+    }
+}
+
+void CharacterBehaviour::PlaceGun() {
+    Engine::Transform* holder = GunHolder();
+    Engine::GameObject* gunObject = gunBehaviour != nullptr ? &gunBehaviour->GetGameObject() : nullptr;
+    if (holder != nullptr) {
+        // The model's stand-in gun shows only while no real one is held.
+        for (Engine::Transform* child : holder->Children()) {
+            if (&child->GetGameObject() != gunObject) child->GetGameObject().SetActive(gunObject == nullptr);
+        }
+    }
+    if (gunObject == nullptr || gunObject == &GetGameObject()) return;
+    Engine::Transform* parent = holder != nullptr ? holder : &GetTransform();
+    gunObject->GetTransform().SetParent(parent, false);
+    gunObject->GetTransform().SetLocalPositionAndRotation(Vector3{0.0f}, M::Identity());
 }
 
 void CharacterBehaviour::SetRange(float radius) {
@@ -223,10 +258,8 @@ void CharacterBehaviour::Reload(bool resetHealth) {
     if (ragdoll != nullptr) ragdoll->DisableRagdoll();
     if (graphics != nullptr) graphics->Reload();
     if (auto* capsule = GetGameObject().GetComponent<Engine::CapsuleCollider>()) capsule->SetEnabled(true);
-    if (gunBehaviour != nullptr) {
-        gunBehaviour->GetGameObject().SetActive(true);
-        gunBehaviour->Reload();
-    }
+    ShowGun(true);
+    if (gunBehaviour != nullptr) gunBehaviour->Reload();
     GetGameObject().SetActive(true);
 }
 
@@ -364,6 +397,14 @@ void CharacterBehaviour::HideTargetRing() {
     ring->SetActive(false);
 }
 
+void CharacterBehaviour::PlayWudiEffect() {
+    if (graphics != nullptr) graphics->ShowWudi(true);
+}
+
+void CharacterBehaviour::CancelWudiEffect() {
+    if (graphics != nullptr) graphics->ShowWudi(false);
+}
+
 void CharacterBehaviour::TryAddClosestEnemy(IEnemyTarget& enemy) {
     if (enemyDetector != nullptr) enemyDetector->TryAddClosestEnemy(enemy);
 }
@@ -430,7 +471,7 @@ void CharacterBehaviour::Die(bool vibrate) {
 
     // The parts fall loose; the standing capsule would hold them up.
     if (auto* capsule = GetGameObject().GetComponent<Engine::CapsuleCollider>()) capsule->SetEnabled(false);
-    if (gunBehaviour != nullptr) gunBehaviour->GetGameObject().SetActive(false);
+    ShowGun(false);
     if (ragdoll != nullptr) ragdoll->EnableRagdoll();
     OnDied.Raise();
     if (vibrate) Call(links.Vibrate, true);

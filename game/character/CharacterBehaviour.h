@@ -126,6 +126,11 @@ public:
     void TryAddClosestEnemy(IEnemyTarget& enemy);
     void SetTargetActive();
     void SetTargetUnreachable();
+    // Invincibility look on and off (OpenWudi / CloseWudi).
+    void PlayWudiEffect();
+    void CancelWudiEffect();
+    // Where the gun sits: the model's "GunHolder" child (null without one).
+    [[nodiscard]] Engine::Transform* GunHolder() const;
     void Unload();
 
     // --- read-outs
@@ -169,6 +174,8 @@ private:
     static inline CharacterLinks links;
 
     void TakeModel(Engine::GameObject& model);
+    void PlaceGun();
+    void ShowGun(bool visible);
 
     std::vector<Engine::MeshRenderer*> modelRenderers;
     std::string modelTemplate;
@@ -201,6 +208,8 @@ private:
     bool isMovementActive = false;
     bool isInitialised = false;
     float detectorRadiusToRestore = -1.0f;
+    Engine::Subscription openWudiSubscription;
+    Engine::Subscription closeWudiSubscription;
 };
 
 }  // namespace Kelvarin::Strandfire

@@ -57,6 +57,7 @@ void RegisterCharacterComponentTypes(Engine::ComponentRegistry& registry) {
         f.OptionalRef("rightLeg", g.rightLeg);
         f.OptionalRef("leftArm", g.leftArm);
         f.OptionalRef("rightArm", g.rightArm);
+        f.OptionalRef("wudi", g.wudi);
         g.strideDegrees = f.Optional<float>("strideDegrees", g.strideDegrees, {0.0f, 90.0f});
         g.armSwingDegrees = f.Optional<float>("armSwingDegrees", g.armSwingDegrees, {0.0f, 90.0f});
         g.strideCyclesPerSecond = f.Optional<float>("strideCyclesPerSecond", g.strideCyclesPerSecond, {0.0f, 20.0f});

@@ -8,7 +8,8 @@
 //                         "animationMultiplier": {"firstValue": 0.8, "secondValue": 1.2}},
 //    "movementAimingSettings": { ...the same keys... }}
 //   {"type": "CharacterGraphics", "leftLeg": {"ref": "HipLeft"}, "rightLeg": {"ref": "HipRight"},
-//    "strideDegrees": 32, "armSwingDegrees": 0, "strideCyclesPerSecond": 2.2, "bobHeight": 0.05}
+//    "strideDegrees": 32, "armSwingDegrees": 0, "strideCyclesPerSecond": 2.2, "bobHeight": 0.05,
+//    "wudi": {"ref": "Shield"}}
 //   {"type": "EnemyDetector", "checkDelay": 1}            (with a SphereCollider trigger)
 //   {"type": "HealthbarBehaviour", "barSize": [110, 16], "textSize": 18,
 //    "standartHealthbarColor": "#5CD95C", "specialHealthbarColor": "#F2BF33"}

@@ -22,6 +22,15 @@ void CharacterGraphics::Awake() {
     restModelPosition = GetTransform().LocalPosition();
 }
 
+void CharacterGraphics::ShowWudi(bool on) {
+    if (Engine::GameObject* effect = wudi.Get()) effect->SetActive(on);
+}
+
+bool CharacterGraphics::IsWudiShown() const {
+    const Engine::GameObject* effect = wudi.Get();
+    return effect != nullptr && effect->ActiveSelf();
+}
+
 void CharacterGraphics::OnMovingStoped() { isRunning = false; }
 
 void CharacterGraphics::OnMoving(float animationSpeed, Engine::Vector2 movement) {

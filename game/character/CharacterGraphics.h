@@ -25,6 +25,8 @@ public:
     float armSwingDegrees = 8.0f;
     float strideCyclesPerSecond = 2.2f;  // at Speed 1
     float bobHeight = 0.05f;
+    // Shown while the invincibility buff runs.
+    Engine::Ref<Engine::GameObject> wudi;
 
     void OnMovingStarted() { isRunning = true; }
     void OnMovingStoped();
@@ -35,6 +37,8 @@ public:
     void Reload() { ResetParameters(); }
     void Activate() { ResetParameters(); }
     void Disable() { ResetParameters(); }
+    void ShowWudi(bool on);
+    [[nodiscard]] bool IsWudiShown() const;
 
     [[nodiscard]] float Speed() const { return speed; }
     [[nodiscard]] bool IsRunning() const { return isRunning; }

@@ -6,6 +6,7 @@
 #include "engine/physics/LayerTable.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/character/BaseGunBehavior.h"
 #include "game/character/CharacterComponentTypes.h"
 #include "game/character/CharacterGraphics.h"
 #include "game/character/PedestalBehavior.h"
@@ -21,6 +22,14 @@
 
 namespace Kelvarin::Strandfire::Testing {
 namespace {
+
+class CountingGun final : public BaseGunBehavior {
+public:
+    int initialisations = 0;
+    int updates = 0;
+    void Initialise(CharacterBehaviour& /*character*/) override { ++initialisations; }
+    void GunUpdate() override { ++updates; }
+};
 
 struct ShippedPlayer {
     Engine::LogCapture log;
@@ -77,6 +86,8 @@ TEST(PlayerTemplate, BuildsAnArmedCharacterOnThePlayerLayerThatTakesDamageAndDie
     EXPECT_FLOAT_EQ(character->CurrentHealth(), 100.0f);
     character->TakeDamage(500.0f);
     EXPECT_TRUE(CharacterBehaviour::IsDead);
+    ASSERT_NE(character->GunHolder(), nullptr);
+    EXPECT_FALSE(character->GunHolder()->GetGameObject().ActiveSelf()) << "the gun goes with the death";
     EXPECT_TRUE(character->Ragdoll()->IsRagdollActive());
     shipped.runtime.RunFrames(30);
     // The parts fell loose from where they stood.
@@ -89,6 +100,50 @@ TEST(PlayerTemplate, BuildsAnArmedCharacterOnThePlayerLayerThatTakesDamageAndDie
     ASSERT_NE(stand, nullptr);
     stand->PlaceCharacter(*player);
     EXPECT_EQ(player->GetTransform().Position(), Engine::Vector3(0.0f, 0.6f, 2.0f));
+}
+
+TEST(PlayerTemplate, TheGunSitsInTheHandsAndFiresOnlyAtATargetAndInvincibilityShows) {
+    if (!std::filesystem::exists(std::filesystem::path(STRANDFIRE_DATA_DIR) / "Templates/Player.json")) {
+        GTEST_SKIP() << "no shipped player template";
+    }
+    ShippedPlayer shipped;
+    Engine::GameObject* player = shipped.content.Templates().Instantiate("Player");
+    ASSERT_NE(player, nullptr);
+    auto* character = player->GetComponent<CharacterBehaviour>();
+    character->SetStats(100);
+    character->Initialise();
+    character->Reload(true);
+    character->Activate(true);
+    Engine::Transform* holder = character->GunHolder();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_FALSE(holder->Children().empty());
+    Engine::GameObject& placeholder = holder->Children()[0]->GetGameObject();
+    EXPECT_TRUE(placeholder.ActiveSelf());
+
+    Engine::GameObject& gunObject = shipped.runtime.CreateObject("Gun");
+    auto& gun = gunObject.AddComponent<CountingGun>();
+    character->SetGun(&gun);
+    EXPECT_EQ(gunObject.GetTransform().Parent(), holder);
+    EXPECT_FALSE(placeholder.ActiveSelf()) << "the stand-in gun hides behind the real one";
+    character->SetGun(&gun);
+    EXPECT_EQ(gun.initialisations, 2) << "the same gun is kept and initialised again";
+
+    shipped.runtime.RunGameSeconds(0.2f);
+    EXPECT_EQ(gun.updates, 0) << "no target, no firing";
+    Engine::GameObject& enemyObject = shipped.runtime.CreateObject("Enemy");
+    enemyObject.GetTransform().SetPosition({2.0f, 0.0f, 0.0f});
+    auto& enemy = enemyObject.AddComponent<StandInEnemy>();
+    character->Detector()->OnEnemyEntered(enemy);
+    shipped.runtime.RunGameSeconds(0.2f);
+    EXPECT_GE(gun.updates, 9);
+
+    auto* graphics = character->Graphics();
+    ASSERT_NE(graphics, nullptr);
+    EXPECT_FALSE(graphics->IsWudiShown());
+    CharacterBehaviour::OpenWudi.Raise();
+    EXPECT_TRUE(graphics->IsWudiShown());
+    CharacterBehaviour::CloseWudi.Raise();
+    EXPECT_FALSE(graphics->IsWudiShown());
 }
 
 TEST(PlayerTemplate, RunningSwingsTheLegsAndStandingStillSettlesThem) {
