@@ -16,9 +16,9 @@ class AimRingBehavior final : public Engine::Behaviour {
 public:
     // Designer data.
     float width = 0.12f;
-    int detalisation = 120;    // segments per full circle
-    float stripeLength = 0.6f; // world units along the circle
-    float gapLength = 0.35f;
+    int detalisation = 360;    // segments per full circle
+    float stripeLength = 0.8f; // world units along the circle
+    float gapLength = 0.5f;
     float rotationSpeed = 12.0f;  // degrees per second
     float height = 0.03f;         // above the followed position, against z-fighting with the floor
 

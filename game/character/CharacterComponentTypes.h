@@ -13,8 +13,8 @@
 //   {"type": "EnemyDetector", "checkDelay": 1}            (with a SphereCollider trigger)
 //   {"type": "HealthbarBehaviour", "barSize": [110, 16], "textSize": 18,
 //    "standartHealthbarColor": "#5CD95C", "specialHealthbarColor": "#F2BF33"}
-//   {"type": "AimRingBehavior", "width": 0.12, "detalisation": 120, "stripeLength": 0.6,
-//    "gapLength": 0.35, "rotationSpeed": 12}
+//   {"type": "AimRingBehavior", "width": 0.12, "detalisation": 360, "stripeLength": 0.8,
+//    "gapLength": 0.5, "rotationSpeed": 12}
 //   {"type": "RagdollBehavior", "explosionForce": 700, "explosionRadius": 100}
 //   {"type": "PedestalBehavior", "playerPosition": {"ref": "Top"}}
 //   {"type": "Joystick", "deadZone": 0.1, "handleRange": 1, "background": {"ref": "Background"},
