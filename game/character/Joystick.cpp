@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/character/Control.h"
 
@@ -21,6 +22,42 @@ Vector2 Joystick::ComputeInput(Vector2 fingerOffset, Vector2 backgroundSize, flo
     if (length <= deadZoneValue) return Vector2{0.0f};
     if (length > 1.0f) return value / length;
     return value;
+}
+
+Joystick& Joystick::CreateOn(Engine::RectTransform& area, Engine::Canvas* canvas, float backgroundSize) {
+    Engine::GameObject& areaObject = area.GetGameObject();
+    if (Joystick* existing = areaObject.GetComponent<Joystick>()) return *existing;
+    Engine::Runtime& runtime = areaObject.GetRuntime();
+    Engine::GameObject& bgObject = runtime.CreateObject("JoystickBackground", &areaObject.GetTransform());
+    Engine::RectTransform& bg = Engine::RectTransform::Ensure(bgObject);
+    bg.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    bg.SetPivot({0.5f, 0.5f});
+    bg.SetSizeDelta({backgroundSize, backgroundSize});
+    bg.SetAnchoredPosition({0.0f, backgroundSize});
+    auto& bgImage = bgObject.AddComponent<Engine::Image>();
+    bgImage.sprite = "ring";
+    bgImage.raycastTarget = false;
+
+    Engine::GameObject& handleObject = runtime.CreateObject("JoystickHandle", &bgObject.GetTransform());
+    Engine::RectTransform& handleRect = Engine::RectTransform::Ensure(handleObject);
+    handleRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    handleRect.SetPivot({0.5f, 0.5f});
+    handleRect.SetSizeDelta({backgroundSize * 0.4f, backgroundSize * 0.4f});
+    auto& handleImage = handleObject.AddComponent<Engine::Image>();
+    handleImage.sprite = "circle";
+    handleImage.raycastTarget = false;
+
+    // References go in before it wakes (it takes the idle colours and the default position then).
+    const bool wasActive = areaObject.ActiveSelf();
+    areaObject.SetActive(false);
+    Joystick& joystick = areaObject.AddComponent<Joystick>();
+    joystick.background = Engine::Ref<Engine::RectTransform>(bg);
+    joystick.handle = Engine::Ref<Engine::RectTransform>(handleRect);
+    joystick.backgroundGraphic = Engine::Ref<Engine::Graphic>(bgImage);
+    joystick.handleGraphic = Engine::Ref<Engine::Graphic>(handleImage);
+    joystick.explicitCanvas = Engine::Ref<Engine::Canvas>(canvas);
+    areaObject.SetActive(wasActive);
+    return joystick;
 }
 
 void Joystick::Awake() {
@@ -80,6 +117,9 @@ void Joystick::PressAt(Vector2 uiPosition) {
     const bool wasResting = !IsMovementInputNonZero();
     pressPoint = uiPosition;
     pointerHeld = true;
+    if (Engine::RectTransform* bg = background.Get(); bg != nullptr && floatingBackground) {
+        bg->GetTransform().SetPosition(Engine::Vector3{uiPosition.x, uiPosition.y, bg->GetTransform().Position().z});
+    }
     axisHeld = false;
     source = Source::Pointer;
     input = Vector2{0.0f};
@@ -132,6 +172,7 @@ Vector2 Joystick::BackgroundSize() const {
 }
 
 float Joystick::ScaleFactor() const {
+    if (const Engine::Canvas* canvas = explicitCanvas.Get()) return canvas->ScaleFactor();
     if (const Engine::Canvas* canvas = GetGameObject().GetComponentInParent<Engine::Canvas>()) return canvas->ScaleFactor();
     return fallbackScaleFactor;
 }

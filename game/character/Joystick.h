@@ -45,6 +45,13 @@ public:
     // tappable object of the room; the joystick then ignores it. Unset: every press drags.
     std::function<bool(Engine::Vector2 screenPosition)> isWorldObjectUnderPointer;
 
+    // Builds the joystick on a HUD touch area: this component on the area's object and a
+    // background ring with a handle (no raycast targets, so presses reach the area) in the lower
+    // middle of it. `canvas` may be null (the factor is then looked up above the area).
+    static Joystick& CreateOn(Engine::RectTransform& area, Engine::Canvas* canvas, float backgroundSize = 300.0f);
+    // The background follows the press point (a floating stick) and goes back on release.
+    bool floatingBackground = true;
+
     // The drag formula: offset / (background size * 0.5 * scale factor) per axis; zero at or
     // below the dead zone, normalised beyond length 1, raw in between.
     [[nodiscard]] static Engine::Vector2 ComputeInput(Engine::Vector2 fingerOffset, Engine::Vector2 backgroundSize,
@@ -89,6 +96,7 @@ private:
     Engine::Vector2 pressPoint{0.0f};
     Engine::Vector2 handleOffset{0.0f};
     Engine::Vector2 defaultBackgroundPosition{0.0f};
+    Engine::Ref<Engine::Canvas> explicitCanvas;
     Source source = Source::None;
     bool pointerHeld = false;
     bool axisHeld = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/character/Control.h"
 
@@ -133,6 +134,31 @@ TEST(Joystick, KeysAndSticksFeedTheSameInputAndThePointerTakesOverWhenUsed) {
     world.runtime.RunFrames(1);
     EXPECT_EQ(joystick.CurrentSource(), Joystick::Source::Pointer);
     EXPECT_NEAR(joystick.MovementInput().x, 0.5f, 1e-5f);
+}
+
+TEST(Joystick, BuiltOnAHudAreaItFloatsToThePressAndReturnsOnRelease) {
+    Engine::Runtime runtime;
+    Engine::GameObject& areaObject = runtime.CreateObject("Joystick");
+    Engine::RectTransform& area = Engine::RectTransform::Ensure(areaObject);
+    area.SetSizeDelta({1080.0f, 900.0f});
+    Joystick& joystick = Joystick::CreateOn(area, nullptr, 300.0f);
+    EXPECT_EQ(Control::CurrentControl(), &joystick);
+    ASSERT_NE(joystick.background.Get(), nullptr);
+    ASSERT_NE(joystick.handle.Get(), nullptr);
+    EXPECT_FALSE(joystick.background->GetGameObject().GetComponent<Engine::Image>()->raycastTarget);
+    const Vector2 rest = joystick.background->AnchoredPosition();
+
+    joystick.PressAt({200.0f, 150.0f});
+    EXPECT_NEAR(joystick.background->GetTransform().Position().x, 200.0f, 1e-3f);
+    EXPECT_NEAR(joystick.background->GetTransform().Position().y, 150.0f, 1e-3f);
+    joystick.DragTo({200.0f + 75.0f, 150.0f});  // half of the 150 px reach
+    EXPECT_NEAR(joystick.MovementInput().x, 0.5f, 1e-5f);
+    joystick.Release();
+    EXPECT_EQ(joystick.background->AnchoredPosition(), rest);
+    const size_t children = areaObject.GetTransform().Children().size();
+    EXPECT_EQ(&Joystick::CreateOn(area, nullptr), &joystick) << "built once";
+    EXPECT_EQ(areaObject.GetTransform().Children().size(), children);
+    Control::SetCurrentControl(nullptr);
 }
 
 TEST(Joystick, APressThatAWorldObjectTakesFirstStartsNoDrag) {
