@@ -8,7 +8,12 @@
 #include "game/ads/AdManager.h"
 #include "game/character/CameraController.h"
 #include "game/character/CameraSettings.h"
+#include "game/character/CharacterBehaviour.h"
 #include "game/character/CharactersController.h"
+#include "game/character/Control.h"
+#include "game/character/IEnemyTarget.h"
+#include "game/character/Joystick.h"
+#include "game/character/WeaponUpgrade.h"
 #include "game/character/UpgradesController.h"
 #include "game/character/WeaponsController.h"
 #include "game/level/ActiveRoom.h"
@@ -64,6 +69,7 @@ void ResetClassWideState() {
     SaveController::Reset();
     Game::GameData::GameData::Reset();
     Strandfire::CameraController::Reset();
+    Strandfire::CharacterBehaviour::ResetStatics();
 }
 
 }  // namespace
@@ -181,6 +187,28 @@ void GameBootstrap::WireLevelFlow() {
     hooks = {};
     hooks.MarkLoadingReady = [] { GameLoading::MarkAsReadyToHide(); };
     hooks.SetCameraTarget = [](Engine::Transform& target) { Strandfire::CameraController::SetMainTarget(target); };
+    hooks.SetUpCharacter = [](LevelSystem::ILevelCharacter& levelCharacter) {
+        auto* character = dynamic_cast<Strandfire::CharacterBehaviour*>(&levelCharacter);
+        if (character == nullptr) return;
+        // The selection made at start-up reaches the character now that it exists.
+        Engine::Ref<Strandfire::CharacterBehaviour> ref(character);
+        Strandfire::CharactersController::CharacterInPlayLinks apply;
+        apply.SetStats = [ref](const Strandfire::CharacterStats& stats) {
+            if (auto* c = ref.Get()) c->SetStats(stats.health, stats.bulletDamageMultiplier);
+        };
+        Strandfire::CharactersController::ApplySelectedCharacter(apply);
+        character->Initialise();
+        if (auto* upgrade = Strandfire::WeaponsController::GetCurrentWeaponUpgrade()) {
+            if (const auto* stage = upgrade->GetCurrentStage()) character->SetRange(stage->rangeRadius);
+        }
+    };
+    hooks.SetMovementControl = [](bool enabled) {
+        if (enabled) {
+            Strandfire::Control::EnableMovementControl();
+        } else {
+            Strandfire::Control::DisableMovementControl();
+        }
+    };
     hooks.ActivateGameplayCamera = [] {
         Strandfire::CameraController::SetCameraShiftState(true);
         Strandfire::CameraController::EnableCamera(Strandfire::CameraType::Main);
@@ -262,6 +290,26 @@ void GameBootstrap::WirePages() {
     hudLinks.LoadCurrentLevel = [] { LevelController::LoadCurrentLevel(); };
     hudLinks.SetCameraEnemyShift = [](bool on) { Strandfire::CameraController::SetCameraShiftState(on); };
     hudLinks.ActivateMenuCamera = [] { Strandfire::CameraController::EnableCamera(Strandfire::CameraType::Menu); };
+    hudLinks.InitialiseJoystick = [](Engine::RectTransform& area, Engine::Canvas* canvas) {
+        (void)Strandfire::Joystick::CreateOn(area, canvas);
+    };
+    hudLinks.GetMaxHealth = [] {
+        const auto* character = Strandfire::CharacterBehaviour::Instance();
+        return character != nullptr ? character->MaxHealth() : 0.0f;
+    };
+    hudLinks.IsCharacterDead = [] { return Strandfire::CharacterBehaviour::IsDead; };
+    hudLinks.CloseWudi = [] { Strandfire::CharacterBehaviour::CloseWudi.Raise(); };
+
+    Strandfire::CharacterLinks& characterLinks = Strandfire::CharacterBehaviour::Links();
+    characterLinks = {};
+    characterLinks.SetCameraTargetEnemy = [](Strandfire::IEnemyTarget* enemy) {
+        Strandfire::CameraController::SetEnemyTarget(enemy != nullptr ? &enemy->TargetTransform() : nullptr);
+    };
+    characterLinks.ShakeCamera = [](float fadeIn, float fadeOut, float duration, float gain) {
+        if (auto* camera = Strandfire::CameraController::GetCamera(Strandfire::CameraType::Main)) {
+            camera->Shake(fadeIn, fadeOut, duration, gain);
+        }
+    };
     hudLinks.ShowMainMenu = [] {
         if (UIController* pages = UIController::TryInstance()) pages->ShowPage<UIMainMenu>();
     };
