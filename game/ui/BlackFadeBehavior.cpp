@@ -1,4 +1,5 @@
 #include "game/ui/BlackFadeBehavior.h"
+#include "game/ui/PageLayout.h"
 
 #include "engine/content/JsonFile.h"
 #include "engine/core/GameObject.h"
@@ -49,12 +50,7 @@ BlackFadeBehavior* BlackFadeBehavior::Create(const nlohmann::json& description, 
 }
 
 BlackFadeBehavior* BlackFadeBehavior::Load(const std::string& filePath, Engine::Transform* parent) {
-    auto document = Engine::JsonFile::Load(filePath, filePath);
-    if (!document) {
-        for (const auto& error : document.Errors()) Engine::Log::ErrorF("[Black Fade]: {}", error.Message());
-        return nullptr;
-    }
-    return Create(document.Value(), parent);
+    return PageLayout::Load<BlackFadeBehavior>(filePath, parent, "[Black Fade]");
 }
 
 void BlackFadeBehavior::Configure(Engine::RectTransform& imageRect, Engine::Canvas& curtainCanvas, Gradient profile) {

@@ -1,4 +1,5 @@
 #include "game/ui/UIController.h"
+#include "game/ui/PageLayout.h"
 
 #include "engine/content/JsonFile.h"
 #include "engine/core/GameObject.h"
@@ -27,14 +28,9 @@ UIController* UIController::Instance() {
 }
 
 UIController* UIController::Create(const nlohmann::json& description, Engine::Transform* parent) {
-    if (!description.is_object() || !description.contains("root")) {
-        Engine::Log::Error("[UI Controller]: The description needs a \"root\" layout node");
-        return nullptr;
-    }
-    Engine::UiLayoutResult built = Engine::UiLayout::Build(description["root"], parent);
-    for (const std::string& error : built.errors) Engine::Log::ErrorF("[UI Controller]: {}", error);
-    if (built.root == nullptr) return nullptr;
-    UIController& controller = built.root->AddComponent<UIController>();
+    Engine::GameObject* root = PageLayout::BuildLayout(description, "root", parent, "[UI Controller]");
+    if (root == nullptr) return nullptr;
+    UIController& controller = root->AddComponent<UIController>();
     if (description.contains("tabletAspectRatio")) {
         const nlohmann::json& ratio = description["tabletAspectRatio"];
         if (ratio.is_number() && ratio.get<float>() > 0.0f && ratio.get<float>() <= 1.0f) {
@@ -47,12 +43,7 @@ UIController* UIController::Create(const nlohmann::json& description, Engine::Tr
 }
 
 UIController* UIController::Load(const std::string& filePath, Engine::Transform* parent) {
-    auto document = Engine::JsonFile::Load(filePath, filePath);
-    if (!document) {
-        for (const auto& error : document.Errors()) Engine::Log::ErrorF("[UI Controller]: {}", error.Message());
-        return nullptr;
-    }
-    return Create(document.Value(), parent);
+    return PageLayout::Load<UIController>(filePath, parent, "[UI Controller]");
 }
 
 void UIController::Awake() {

@@ -1,4 +1,5 @@
 #include "game/ui/UIGame.h"
+#include "game/ui/PageLayout.h"
 
 #include "engine/content/JsonFile.h"
 #include "engine/core/GameObject.h"
@@ -68,25 +69,15 @@ void Call(const std::function<void()>& link) {
 }  // namespace
 
 UIGame* UIGame::Create(const nlohmann::json& description, Engine::Transform* parent) {
-    if (!description.is_object() || !description.contains("layout")) {
-        Engine::Log::Error("[UI Game]: The description needs a \"layout\" node");
-        return nullptr;
-    }
-    Engine::UiLayoutResult built = Engine::UiLayout::Build(description["layout"], parent);
-    for (const std::string& error : built.errors) Engine::Log::ErrorF("[UI Game]: {}", error);
-    if (built.root == nullptr) return nullptr;
-    UIGame& page = built.root->AddComponent<UIGame>();
-    page.Bind(*built.root, description);
+    Engine::GameObject* root = PageLayout::BuildLayout(description, "layout", parent, "[UI Game]");
+    if (root == nullptr) return nullptr;
+    UIGame& page = root->AddComponent<UIGame>();
+    page.Bind(*root, description);
     return &page;
 }
 
 UIGame* UIGame::Load(const std::string& filePath, Engine::Transform* parent) {
-    auto document = Engine::JsonFile::Load(filePath, filePath);
-    if (!document) {
-        for (const auto& error : document.Errors()) Engine::Log::ErrorF("[UI Game]: {}", error.Message());
-        return nullptr;
-    }
-    return Create(document.Value(), parent);
+    return PageLayout::Load<UIGame>(filePath, parent, "[UI Game]");
 }
 
 void UIGame::Reset() {

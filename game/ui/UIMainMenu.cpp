@@ -1,4 +1,5 @@
 #include "game/ui/UIMainMenu.h"
+#include "game/ui/PageLayout.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/JsonFile.h"
@@ -96,25 +97,15 @@ std::string ReadString(const nlohmann::json& description, const char* field, std
 }  // namespace
 
 UIMainMenu* UIMainMenu::Create(const nlohmann::json& description, Engine::Transform* parent) {
-    if (!description.is_object() || !description.contains("layout")) {
-        Engine::Log::Error("[Main Menu]: The description needs a \"layout\" node");
-        return nullptr;
-    }
-    Engine::UiLayoutResult built = Engine::UiLayout::Build(description["layout"], parent);
-    for (const std::string& error : built.errors) Engine::Log::ErrorF("[Main Menu]: {}", error);
-    if (built.root == nullptr) return nullptr;
-    UIMainMenu& menu = built.root->AddComponent<UIMainMenu>();
-    menu.Bind(*built.root, description);
+    Engine::GameObject* root = PageLayout::BuildLayout(description, "layout", parent, "[Main Menu]");
+    if (root == nullptr) return nullptr;
+    UIMainMenu& menu = root->AddComponent<UIMainMenu>();
+    menu.Bind(*root, description);
     return &menu;
 }
 
 UIMainMenu* UIMainMenu::Load(const std::string& filePath, Engine::Transform* parent) {
-    auto document = Engine::JsonFile::Load(filePath, filePath);
-    if (!document) {
-        for (const auto& error : document.Errors()) Engine::Log::ErrorF("[Main Menu]: {}", error.Message());
-        return nullptr;
-    }
-    return Create(document.Value(), parent);
+    return PageLayout::Load<UIMainMenu>(filePath, parent, "[Main Menu]");
 }
 
 void UIMainMenu::Reset() {

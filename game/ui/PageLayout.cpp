@@ -1,0 +1,29 @@
+#include "game/ui/PageLayout.h"
+
+#include "engine/content/JsonFile.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiLayout.h"
+
+namespace Kelvarin::PageLayout {
+
+std::optional<nlohmann::json> LoadDescription(const std::string& filePath, std::string_view logPrefix) {
+    auto document = Engine::JsonFile::Load(filePath, filePath);
+    if (!document) {
+        for (const auto& error : document.Errors()) Engine::Log::ErrorF("{}: {}", logPrefix, error.Message());
+        return std::nullopt;
+    }
+    return document.Value();
+}
+
+Engine::GameObject* BuildLayout(const nlohmann::json& description, const char* layoutKey, Engine::Transform* parent,
+                                std::string_view logPrefix) {
+    if (!description.is_object() || !description.contains(layoutKey)) {
+        Engine::Log::ErrorF("{}: The description needs a \"{}\" node", logPrefix, layoutKey);
+        return nullptr;
+    }
+    Engine::UiLayoutResult built = Engine::UiLayout::Build(description[layoutKey], parent);
+    for (const std::string& error : built.errors) Engine::Log::ErrorF("{}: {}", logPrefix, error);
+    return built.root;
+}
+
+}  // namespace Kelvarin::PageLayout
