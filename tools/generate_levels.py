@@ -340,7 +340,7 @@ def campaign_world(world, key, world_type):
     return {
         "previewSprite": f"world_{world + 1:02d}",
         "worldType": world_type,
-        "pedestalTemplate": "Pedestal",
+        "pedestalTemplate": "Pedestal_Player",
         "items": world_items(key),
         "levels": levels,
     }
@@ -374,7 +374,7 @@ def endless_world():
     return {
         "previewSprite": "world_endless",
         "worldType": "World_WuJin",
-        "pedestalTemplate": "Pedestal",
+        "pedestalTemplate": "Pedestal_Player",
         "items": world_items("WJ"),
         "levels": [level],
     }
