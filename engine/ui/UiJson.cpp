@@ -55,42 +55,10 @@ public:
     }
     void Error(std::string_view key, std::string_view message) { errors.push_back(fmt::format("{}.{}: {}", path, key, message)); }
 
-    void Float(std::string_view key, float& out) {
-        if (const json* v = Find(key)) {
-            if (v->is_number()) {
-                out = v->get<float>();
-            } else {
-                Error(key, "expected a number");
-            }
-        }
-    }
-    void Int(std::string_view key, int& out) {
-        if (const json* v = Find(key)) {
-            if (v->is_number_integer()) {
-                out = v->get<int>();
-            } else {
-                Error(key, "expected an integer");
-            }
-        }
-    }
-    void Bool(std::string_view key, bool& out) {
-        if (const json* v = Find(key)) {
-            if (v->is_boolean()) {
-                out = v->get<bool>();
-            } else {
-                Error(key, "expected true or false");
-            }
-        }
-    }
-    void String(std::string_view key, std::string& out) {
-        if (const json* v = Find(key)) {
-            if (v->is_string()) {
-                out = v->get<std::string>();
-            } else {
-                Error(key, "expected a string");
-            }
-        }
-    }
+    void Float(std::string_view key, float& out) { Scalar(key, out, &json::is_number, "expected a number"); }
+    void Int(std::string_view key, int& out) { Scalar(key, out, &json::is_number_integer, "expected an integer"); }
+    void Bool(std::string_view key, bool& out) { Scalar(key, out, &json::is_boolean, "expected true or false"); }
+    void String(std::string_view key, std::string& out) { Scalar(key, out, &json::is_string, "expected a string"); }
     std::optional<Vector2> Vec2(std::string_view key) {
         if (const json* v = Find(key)) {
             Vector2 out;
@@ -137,6 +105,18 @@ public:
     }
 
 private:
+    // A field of one JSON type: read when present and of that type, else one error.
+    template <typename T>
+    void Scalar(std::string_view key, T& out, bool (json::*isType)() const noexcept, std::string_view expected) {
+        if (const json* v = Find(key)) {
+            if ((v->*isType)()) {
+                out = v->get<T>();
+            } else {
+                Error(key, expected);
+            }
+        }
+    }
+
     const json& j;
     const std::string& path;
     UiJsonErrors& errors;
