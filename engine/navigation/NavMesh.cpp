@@ -23,4 +23,21 @@ bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) 
     return world->SamplePosition(point, maxDistance, hit);
 }
 
+bool NavMesh::CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) {
+    corners.clear();
+    Runtime* runtime = Runtime::TryCurrent();
+    if (runtime == nullptr) {
+        Log::Error("[NavMesh]: CalculatePath needs a Runtime");
+        return false;
+    }
+    const NavigationWorld* world = NavigationWorld::Find(*runtime);
+    if (world == nullptr) {
+        if (!Math::IsFinite(from) || !Math::IsFinite(to)) {
+            Log::Error("[NavMesh]: CalculatePath was given a non-finite point");
+        }
+        return false;
+    }
+    return world->CalculatePath(from, to, corners);
+}
+
 }  // namespace Engine

@@ -13,6 +13,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -71,6 +72,9 @@ struct NavigationWorld::Impl {
     int crowdCapacity = 0;
     float crowdRadius = 0.0f;
     std::vector<NavMeshAgent*> agents;
+    // Scratch of CalculatePath (main thread only, like the query it feeds).
+    std::array<dtPolyRef, MaxPathPolygons> pathPolygons{};
+    std::array<float, MaxPathCorners * 3> pathCorners{};
 
     struct Job {
         NavMeshBuildSources sources;
@@ -216,6 +220,43 @@ bool NavigationWorld::SamplePosition(Vector3 point, float maxDistance, NavMeshHi
     hit.position = onMesh;
     hit.distance = d;
     hit.hit = true;
+    return true;
+}
+
+bool NavigationWorld::CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
+    corners.clear();
+    if (!Math::IsFinite(from) || !Math::IsFinite(to)) {
+        Log::Error("[NavMesh]: CalculatePath was given a non-finite point");
+        return false;
+    }
+    Impl& m = *impl;
+    if (!m.query) return false;
+    Vector3 start;
+    Vector3 end;
+    const dtPolyRef startRef = m.Nearest(from, crowdSettings.searchExtents, start);
+    const dtPolyRef endRef = m.Nearest(to, crowdSettings.searchExtents, end);
+    if (startRef == 0 || endRef == 0) return false;
+
+    int polygonCount = 0;
+    const dtStatus found = m.query->findPath(startRef, endRef, Ptr(start), Ptr(end), &m.filter, m.pathPolygons.data(),
+                                             &polygonCount, MaxPathPolygons);
+    if (dtStatusFailed(found) || polygonCount == 0) return false;
+    // A partial path ends in the polygon nearest to the goal; aim at the point of it nearest to
+    // the goal so the last corner is reachable.
+    Vector3 goal = end;
+    if (m.pathPolygons[static_cast<size_t>(polygonCount - 1)] != endRef) {
+        float closest[3];
+        if (dtStatusSucceed(m.query->closestPointOnPoly(m.pathPolygons[static_cast<size_t>(polygonCount - 1)], Ptr(end),
+                                                        closest, nullptr))) {
+            goal = ToVec(closest);
+        }
+    }
+    int cornerCount = 0;
+    const dtStatus straight =
+        m.query->findStraightPath(Ptr(start), Ptr(goal), m.pathPolygons.data(), polygonCount, m.pathCorners.data(),
+                                  nullptr, nullptr, &cornerCount, MaxPathCorners);
+    if (dtStatusFailed(straight) || cornerCount == 0) return false;
+    for (int i = 0; i < cornerCount; ++i) corners.push_back(ToVec(&m.pathCorners[static_cast<size_t>(i) * 3]));
     return true;
 }
 

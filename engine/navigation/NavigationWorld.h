@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Engine {
 
@@ -78,6 +79,11 @@ public:
     [[nodiscard]] bool HasNavMesh() const;
 
     [[nodiscard]] bool SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const;
+    // See NavMesh::CalculatePath. Paths longer than MaxPathPolygons polygons are cut there
+    // (partial); at most MaxPathCorners corners are returned.
+    static constexpr int MaxPathPolygons = 256;
+    static constexpr int MaxPathCorners = 128;
+    bool CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
 
     // --- builds
     using BuildCallback = std::function<void(NavMeshBuildResult&)>;

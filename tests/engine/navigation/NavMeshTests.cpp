@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -94,6 +95,98 @@ TEST(NavMeshSamplePosition, OneDataObjectCanBeInstalledAgain) {
         ASSERT_TRUE(world.SetNavMeshData(data));
         EXPECT_TRUE(NavMesh::SamplePosition({1.0f, 0.5f, 1.0f}, 1.0f, hit));
     }
+}
+
+float PathLength(const std::vector<Vector3>& corners) {
+    float length = 0.0f;
+    for (size_t i = 1; i < corners.size(); ++i) length += Math::Distance(corners[i - 1], corners[i]);
+    return length;
+}
+
+TEST(NavMeshCalculatePath, GoesRoundTheWallCornerByCornerAndStraightOnOpenFloor) {
+    Runtime runtime;
+    NavTest::Install(runtime, NavTest::AddWallRoom);
+    struct Case {
+        const char* name;
+        Vector3 from, to;
+        bool aroundWall;
+    };
+    const Case cases[] = {
+        {"same side", {-6.0f, 0.0f, -6.0f}, {4.0f, 0.0f, -3.0f}, false},
+        {"behind the wall", {-5.0f, 0.0f, -5.0f}, {-5.0f, 0.0f, 5.0f}, true},
+        {"from above the floor", {-5.0f, 1.5f, 5.0f}, {-5.0f, 0.0f, -5.0f}, true},
+    };
+    std::vector<Vector3> corners{{99.0f, 99.0f, 99.0f}};  // stale content goes
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(NavMesh::CalculatePath(c.from, c.to, corners));
+        ASSERT_GE(corners.size(), 2u);
+        EXPECT_NEAR(Math::Distance(Math::Flat(corners.front()), Math::Flat(c.from)), 0.0f, 0.2f);
+        EXPECT_NEAR(Math::Distance(Math::Flat(corners.back()), Math::Flat(c.to)), 0.0f, 0.2f);
+        for (const Vector3& p : corners) EXPECT_NEAR(p.y, 0.0f, 0.2f);
+        if (!c.aroundWall) {
+            EXPECT_EQ(corners.size(), 2u);
+            continue;
+        }
+        // The way round is the gap beyond x = 6: some corner is there, no leg crosses the wall.
+        bool throughGap = false;
+        for (const Vector3& p : corners) throughGap = throughGap || p.x > 6.0f;
+        EXPECT_TRUE(throughGap);
+        for (size_t i = 1; i < corners.size(); ++i) {
+            const Vector3 a = corners[i - 1];
+            const Vector3 b = corners[i];
+            if ((a.z < 0.0f) == (b.z < 0.0f)) continue;
+            const float t = a.z / (a.z - b.z);
+            EXPECT_GT(a.x + (b.x - a.x) * t, 6.0f) << "leg " << i << " crosses z = 0 inside the wall";
+        }
+        EXPECT_GT(PathLength(corners), Math::Distance(c.from, c.to) + 10.0f);
+    }
+}
+
+TEST(NavMeshCalculatePath, UnconnectedGoalGivesAPartialPathToTheNearestReachablePoint) {
+    Runtime runtime;
+    // Two floors with a 3 unit gap between them (x in -1..1 is open air).
+    NavTest::Install(runtime, [](NavMeshBuildSources& s) {
+        s.AddBox({-6.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f}, Math::Identity(), NavMeshSourceRole::Walkable, "Left");
+        s.AddBox({6.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f}, Math::Identity(), NavMeshSourceRole::Walkable, "Right");
+    });
+    std::vector<Vector3> corners;
+    ASSERT_TRUE(NavMesh::CalculatePath({-6.0f, 0.0f, 2.0f}, {6.0f, 0.0f, 2.0f}, corners));
+    ASSERT_FALSE(corners.empty());
+    // It stops at the left floor's inner edge (x = -1 less the agent radius), level with the goal.
+    EXPECT_LT(corners.back().x, -1.0f);
+    EXPECT_GT(corners.back().x, -2.5f);
+    EXPECT_NEAR(corners.back().z, 2.0f, 0.3f);
+}
+
+TEST(NavMeshCalculatePath, NoMeshOffMeshEndsOrBadInputGiveFalseAndNoCorners) {
+    Runtime runtime;
+    std::vector<Vector3> corners{{1.0f, 2.0f, 3.0f}};
+    EXPECT_FALSE(NavMesh::CalculatePath({0, 0, 0}, {1, 0, 1}, corners));  // no navigation world yet
+    EXPECT_TRUE(corners.empty());
+    NavTest::Install(runtime, [](NavMeshBuildSources& s) { NavTest::AddFloor(s, 10.0f, 10.0f); });
+    struct Case {
+        const char* name;
+        Vector3 from, to;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {"start far off the mesh", {30.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 1.0f}, 0},
+        {"goal far off the mesh", {1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 40.0f}, 0},
+        {"goal far below", {1.0f, 0.0f, 1.0f}, {1.0f, -20.0f, 1.0f}, 0},
+        {"non-finite start", {NaN, 0.0f, 0.0f}, {1.0f, 0.0f, 1.0f}, 1},
+        {"non-finite goal", {1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, NaN}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        corners.assign(3, Vector3{5.0f});
+        EXPECT_FALSE(NavMesh::CalculatePath(c.from, c.to, corners));
+        EXPECT_TRUE(corners.empty());
+        EXPECT_EQ(log.Lines().size(), c.errors);
+    }
+    NavigationWorld::For(runtime).SetNavMeshData(nullptr);
+    EXPECT_FALSE(NavMesh::CalculatePath({1, 0, 1}, {2, 0, 2}, corners));
 }
 
 }  // namespace
