@@ -74,6 +74,9 @@ inline void Advance(Animator& animator, int count, float seconds) {
 
 class AnimatorTest : public ::testing::Test {
 protected:
+    // Current, so names (override clips, template controllers) resolve through it.
+    AnimatorTest() { library.MakeCurrent(); }
+
     void Load(std::string_view json, std::string_view file = "test.json") {
         const auto errors = library.LoadJson(json, file);
         ASSERT_TRUE(errors.empty()) << FormatErrors(errors);
