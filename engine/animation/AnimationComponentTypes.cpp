@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerLibrary.h"
+#include "engine/animation/TwoBoneIKConstraint.h"
 #include "engine/content/ComponentFields.h"
 
 #include <array>
@@ -17,6 +18,16 @@ struct EnumNames<Animator::UpdateMode> {
 
 void RegisterAnimationComponentTypes(ComponentRegistry& registry) {
     if (registry.Has("Animator")) return;
+    registry.Register<TwoBoneIKConstraint>("TwoBoneIKConstraint", [](TwoBoneIKConstraint& c, ComponentFields& f) {
+        f.RequiredRef("root", c.Root);
+        f.RequiredRef("mid", c.Mid);
+        f.RequiredRef("tip", c.Tip);
+        f.RequiredRef("target", c.Target);
+        f.OptionalRef("hint", c.Hint);
+        c.Weight = f.Optional<float>("weight", 1.0f, {0.0f, 1.0f});
+        c.TargetPositionWeight = f.Optional<float>("targetPositionWeight", 1.0f, {0.0f, 1.0f});
+        c.TargetRotationWeight = f.Optional<float>("targetRotationWeight", 1.0f, {0.0f, 1.0f});
+    });
     registry.Register<Animator>("Animator", [](Animator& a, ComponentFields& f) {
         const AnimatorControllerLibrary* library = AnimatorControllerLibrary::TryCurrent();
         const auto name = f.Required<std::string>("controller");
