@@ -148,6 +148,21 @@ TEST(AutopilotControl, CirclingTurnsBackAtTheEdgeOfTheMesh) {
     EXPECT_GT(w.FlatDistance(Vector3{0.0f}), 0.55f * Range - 0.3f);
 }
 
+TEST(AutopilotControl, WorksItsWayOutFromBetweenTwoEnemies) {
+    // Both enemies closer than the band's near edge; backing off from one alone walks into the
+    // other.
+    PilotWorld w({0.3f, 0.0f, 0.2f});
+    w.InstallMesh(FortyByForty);
+    const Vector3 left{-3.25f, 0.0f, 0.0f};
+    const Vector3 right{3.25f, 0.0f, 0.0f};
+    w.enemies = {left, right};
+    w.world.Frames(3 * FramesPerSecond);
+    for (int i = 0; i < 4 * FramesPerSecond; ++i) {
+        w.Frame();
+        ASSERT_GT(std::min(w.FlatDistance(left), w.FlatDistance(right)), 0.55f * Range - 0.5f) << "frame " << i;
+    }
+}
+
 TEST(AutopilotControl, GoesRoundAWallToReachAnEnemyBehindIt) {
     // The 20 x 20 room split at z = 0 by a wall from x = -10 to 6, open beyond x = 6.
     PilotWorld w({-5.0f, 0.0f, -7.0f});
