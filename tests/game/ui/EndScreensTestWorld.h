@@ -75,6 +75,12 @@ public:
         return page;
     }
 
+    // Clears the journal, the ad calls and the analytics events between the steps of a test.
+    void Forget() {
+        journal.clear();
+        if (network != nullptr) network->calls.clear();
+        sink->events.clear();
+    }
     [[nodiscard]] Strings AdCalls() const { return network != nullptr ? network->calls : Strings{}; }
     [[nodiscard]] bool Sent(const std::string& event) const {
         return std::find(sink->events.begin(), sink->events.end(), event) != sink->events.end();

@@ -53,12 +53,6 @@ public:
     [[nodiscard]] bool Shows(Engine::Component* part) const { return part->GetGameObject().ActiveInHierarchy(); }
     [[nodiscard]] Engine::GameObject& Revive() const { return page->ReviveButton()->GetGameObject(); }
     [[nodiscard]] Engine::GameObject& Home() const { return page->HomeButton()->GetGameObject(); }
-    // Clears the journal and the ad calls between the steps of a test.
-    void Forget() {
-        journal.clear();
-        if (network != nullptr) network->calls.clear();
-        sink->events.clear();
-    }
 };
 
 }  // namespace
