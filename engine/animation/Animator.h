@@ -84,7 +84,8 @@ public:
     // the name ("Idle") or of the full path ("Base Layer.Idle").
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = KeepTime);
     void Play(int stateHash, int layer = -1, float normalizedTime = KeepTime);
-    // Fades from the current state into this one over `durationSeconds` (0: Play).
+    // Fades from the current state into this one over `durationSeconds` (0: Play); the new state
+    // starts at `normalizedTime`, from 0 by default.
     void CrossFade(std::string_view stateName, float durationSeconds, int layer = -1, float normalizedTime = KeepTime);
     void CrossFade(int stateHash, float durationSeconds, int layer = -1, float normalizedTime = KeepTime);
 

@@ -40,7 +40,14 @@ AnimatorControllerLibrary* currentLibrary = nullptr;
 
 constexpr std::string_view AnyStateName = "Any State";
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
 
 // "Idle, Open" for messages; "none" for an empty list.
 template <typename T, typename NameOf>
