@@ -29,6 +29,7 @@
 #include "game/persistence/GameData.h"
 #include "game/persistence/PrefsSettings.h"
 #include "game/persistence/SaveController.h"
+#include "game/startup/GameAutoplay.h"
 #include "game/startup/GameController.h"
 #include "game/startup/GameLoading.h"
 #include "game/startup/Initialiser.h"
@@ -144,6 +145,10 @@ void GameBootstrap::BuildGameScene() {
     controller.AddComponent<Strandfire::WeaponsController>();
     controller.AddComponent<Strandfire::CharactersController>();
     controller.AddComponent<GameController>();
+    if (options.Autoplay) {
+        autoplay = std::make_unique<GameAutoplay>(runtime);
+        autoplay->CreatePilot();
+    }
     WirePages();
 }
 
@@ -290,8 +295,9 @@ void GameBootstrap::WirePages() {
     hudLinks.LoadCurrentLevel = [] { LevelController::LoadCurrentLevel(); };
     hudLinks.SetCameraEnemyShift = [](bool on) { Strandfire::CameraController::SetCameraShiftState(on); };
     hudLinks.ActivateMenuCamera = [] { Strandfire::CameraController::EnableCamera(Strandfire::CameraType::Menu); };
-    hudLinks.InitialiseJoystick = [](Engine::RectTransform& area, Engine::Canvas* canvas) {
+    hudLinks.InitialiseJoystick = [this](Engine::RectTransform& area, Engine::Canvas* canvas) {
         (void)Strandfire::Joystick::CreateOn(area, canvas);
+        if (autoplay) autoplay->TakeControl();
     };
     hudLinks.GetMaxHealth = [] {
         const auto* character = Strandfire::CharacterBehaviour::Instance();
@@ -343,17 +349,8 @@ void GameBootstrap::WirePages() {
         if (type == std::type_index(typeid(UIMainMenu))) {
             GameController::NotifyPageOpened(GamePage::MainMenu);
             Report("main menu shown");
-            if (options.Autoplay) {
-                // A player taps play; the pilot does the same once the menu is up.
-                if (auto* menuPage = dynamic_cast<UIMainMenu*>(&page)) {
-                    Engine::Ref<UIMainMenu> ref(menuPage);
-                    // After the menu's own first-start check, which starts a new player by itself.
-                    runtime.Timers().After(UIMainMenu::FirstStartDelaySeconds + 0.5f, Engine::TimeBase::Game, [ref] {
-                        if (UIMainMenu* m = ref.Get(); m != nullptr && m->IsPageDisplayed() && !GameController::IsGameActive()) {
-                            m->PlayButton();
-                        }
-                    });
-                }
+            if (autoplay) {
+                if (auto* menuPage = dynamic_cast<UIMainMenu*>(&page)) autoplay->OnMainMenuShown(*menuPage);
             }
         }
     }));

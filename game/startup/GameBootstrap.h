@@ -19,13 +19,14 @@ namespace LevelSystem {
 class GameSettings;
 }
 class BlackFadeBehavior;
+class GameAutoplay;
 
 struct GameBootOptions {
     Engine::ContentLibrary* Content = nullptr;           // borrowed; current library
     LevelSystem::GameSettings* Settings = nullptr;       // borrowed; loaded and checked
     std::filesystem::path DataFolder;                    // save file, preferences, remote config
     std::function<std::string()> DeviceLocale;           // "pt-BR"; empty: "en"
-    // Presses the buttons a player presses (play on the main menu).
+    // The autopilot plays: it steers the character and presses the buttons a player presses.
     bool Autoplay = false;
     // One line per notable event (level built, level started, room entered, level completed).
     std::function<void(const std::string&)> Progress;
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<Engine::Preferences> preferences;
     std::vector<Engine::Subscription> subscriptions;
     Engine::Ref<BlackFadeBehavior> curtain;
+    std::unique_ptr<GameAutoplay> autoplay;
 };
 
 }  // namespace Kelvarin

@@ -41,7 +41,10 @@ public:
 // application is paused first, as the platform does at every end of a run).
 class Launch final {
 public:
-    explicit Launch(const std::filesystem::path& dataFolder, bool autoplay = false)
+    // `beforeStart` runs once the game is set up and before its first scene loads (a test's own
+    // seams: an enemy factory, a weakened character).
+    explicit Launch(const std::filesystem::path& dataFolder, bool autoplay = false,
+                    const std::function<void(Engine::Runtime&)>& beforeStart = {})
         : content(std::filesystem::path(STRANDFIRE_DATA_DIR)), report(Kelvarin::LoadGameContent(content)) {
         EXPECT_TRUE(report.Ok()) << (report.errors.empty() ? "" : report.errors.front());
         content.MakeCurrent();
@@ -57,6 +60,7 @@ public:
         options.Autoplay = autoplay;
         options.Progress = [this](const std::string& line) { progress.push_back(line); };
         game = std::make_unique<Kelvarin::GameBootstrap>(*runtime, std::move(options));
+        if (beforeStart) beforeStart(*runtime);
         game->Start();
     }
     ~Launch() {
