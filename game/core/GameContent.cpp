@@ -6,6 +6,7 @@
 #include "game/character/CharacterComponentTypes.h"
 #include "game/character/ProgressionDatabases.h"
 #include "game/core/ComponentTypes.h"
+#include "game/enemies/EnemyContent.h"
 #include "game/level/LevelComponentTypes.h"
 #include "game/level/LevelContent.h"
 #include "game/localization/LangComponentTypes.h"
@@ -86,6 +87,8 @@ GameContentReport LoadGameContent(Engine::ContentLibrary& content) {
     CheckSounds(content, report);
     CheckLevels(content, report);
     ProgressionDatabases::Load(content, report.errors, report.checked);
+    // Enemy templates are not all authored yet: their names are not checked against the library.
+    Strandfire::EnemyContent::Load(content, report.errors, report.checked);
     return report;
 }
 
