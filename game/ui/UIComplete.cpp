@@ -85,6 +85,7 @@ void UIComplete::Bind(Engine::GameObject& root, const nlohmann::json& descriptio
         errors.emplace_back("$.card: missing; no card can be shown");
     }
 
+    if (description.contains("cardLabels") && description["cardLabels"].is_object()) cardLabels = description["cardLabels"];
     if (description.contains("labels") && description["labels"].is_object()) {
         const auto* languages = Game::Language::MultiLanguageManager::TryInstance();
         for (const auto& [path, key] : description["labels"].items()) {
@@ -118,6 +119,18 @@ Engine::GameObject& UIComplete::MakeCard() {
     card.Bind(missing);
     for (const std::string& path : missing)
         Engine::Log::ErrorF("{}: The card layout has no usable object at \"{}\"", LogPrefix, path);
+    // The card's fixed words follow the player's language, as the page's own labels do.
+    if (const auto* languages = Game::Language::MultiLanguageManager::TryInstance()) {
+        for (const auto& [path, key] : cardLabels.items()) {
+            Engine::Transform* found = object.GetTransform().Find(path);
+            auto* label = found != nullptr ? found->GetGameObject().GetComponent<Engine::Text>() : nullptr;
+            if (label != nullptr && key.is_string()) {
+                label->text = languages->GetLangString(key.get<std::string>(), label->text);
+            } else {
+                Engine::Log::ErrorF("{}: $.cardLabels.{}: no text there, or not a text key", LogPrefix, path);
+            }
+        }
+    }
     if (Engine::Button* equip = card.EquipButton())
         equip->GetGameObject().AddComponent<UIGamepadButton>().Configure(*equip, UIGamepadButtonTag::Complete);
     return object;

@@ -77,8 +77,8 @@ public:
     };
 
     // Builds the page from a description under `parent` (the page controller's object): "layout", "card"
-    // (the layout of one card), "dotsBackground" (see DotsBackground::Bind), "labels" (object path -> text
-    // key). Errors are logged with "[UI Complete]: "; null when nothing was built. The caller registers the
+    // (the layout of one card), "cardLabels" (path below a card -> text key), "dotsBackground" (see
+    // DotsBackground::Bind), "labels" (object path -> text key). Errors are logged with "[UI Complete]: "; null when nothing was built. The caller registers the
     // page with the page controller.
     static UIComplete* Create(const nlohmann::json& description, Engine::Transform* parent);
     static UIComplete* Load(const std::string& filePath, Engine::Transform* parent);
@@ -133,6 +133,7 @@ private:
     Engine::Ref<Engine::CanvasGroup> panelContentCanvasGroup;
     Engine::Ref<Engine::Text> levelText;
     nlohmann::json cardTemplate;
+    nlohmann::json cardLabels = nlohmann::json::object();
     Engine::Ref<Engine::Transform> cardsContainerTransform;
     Engine::Ref<Engine::Text> experienceGainedText;
     Engine::Ref<Engine::Text> moneyGainedText;
