@@ -218,7 +218,11 @@ struct PhysicsWorld::Impl {
 
     void CreateBullet(Record& r, int slot) {
         if (r.kind == Kind::Swept) {
-            r.sweepStarted = false;
+            // The sweep starts where the collider entered the world, so the move made before its
+            // first step (a pooled bullet placed at a muzzle, then moved by its FixedUpdate) is
+            // swept too.
+            r.sweepFrom = r.shape.center;
+            r.sweepStarted = true;
             return;
         }
         r.bulletShape = MakeShape(r);

@@ -16,6 +16,8 @@
 #include "game/character/HealthbarBehaviour.h"
 #include "game/character/IEnemyTarget.h"
 #include "game/character/RagdollBehavior.h"
+#include "game/character/UpgradesController.h"
+#include "game/character/WeaponData.h"
 #include "game/level/LevelController.h"
 #include "game/level/NavMeshController.h"
 
@@ -32,7 +34,6 @@ constexpr const char* TargetName = "[TARGET]";
 constexpr const char* TargetRingName = "[TARGET RING]";
 constexpr const char* EmissionColor = "_EmissionColor";
 constexpr const char* ModelName = "Model";
-constexpr const char* GunHolderName = "GunHolder";
 // The target ring waits here, out of sight, while nothing is targeted.
 const Vector3 TargetRingParking{0.0f, 0.0f, -999.0f};
 // A fresh target: the look point starts this far in front so the turn begins from the facing.
@@ -184,26 +185,58 @@ void CharacterBehaviour::Initialise() {
     openWudiSubscription = OpenWudi.Subscribe([this] { PlayWudiEffect(); });
     closeWudiSubscription = CloseWudi.Subscribe([this] { CancelWudiEffect(); });
     PlaceGun();
-    if (gunBehaviour != nullptr) gunBehaviour->Initialise(*this);
+    if (gunBehaviour != nullptr && gunData != nullptr) gunBehaviour->Initialise(*this, *gunData);
     isInitialised = true;
     Engine::Log::Info("[Character] Initialised");
 }
 
-void CharacterBehaviour::SetGun(BaseGunBehavior* gun) {
-    if (gun != gunBehaviour && gunBehaviour != nullptr) {
+void CharacterBehaviour::SetGun(BaseGunBehavior* gun, std::string templateName, const WeaponData& weapon,
+                                bool playBounceAnimation, bool playAnimation, bool playParticle) {
+    const bool swapped = gun != gunBehaviour;
+    if (swapped && gunBehaviour != nullptr) {
         gunBehaviour->OnGunUnloaded();
-        GetRuntime().Destroy(gunBehaviour->GetGameObject());
+        gunTweenCase.Kill();
+        Engine::GameObject& old = gunBehaviour->GetGameObject();
+        if (&old == &GetGameObject()) {
+            GetRuntime().Destroy(*gunBehaviour);
+        } else {
+            // Out of the model at once, so nothing finds it again before the end of the frame.
+            old.GetTransform().SetParent(nullptr, false);
+            old.SetActive(false);
+            GetRuntime().Destroy(old);
+        }
     }
     gunBehaviour = gun;
-    PlaceGun();
-    if (gunBehaviour != nullptr) gunBehaviour->Initialise(*this);
+    gunTemplate = gun != nullptr ? std::move(templateName) : std::string();
+    gunData = &weapon;
+    if (swapped) PlaceGun();
+
+    // The range first: the lava launcher takes its arc scale from the detector when initialised.
+    if (auto* track = Upgrades::UpgradesController::GetUpgrade<Upgrades::BaseWeaponUpgrade>(weapon.upgradeType)) {
+        if (const auto* stage = track->GetCurrentStage()) SetRange(stage->rangeRadius);
+    }
+    if (gunBehaviour == nullptr) return;
+    gunBehaviour->Initialise(*this, weapon);
+    if (playAnimation) {
+        Engine::Transform& t = gunBehaviour->GetTransform();
+        const Vector3 scale = t.LocalScale();
+        gunTweenCase.Kill();
+        t.SetLocalScale(scale * GunPopScale);
+        gunTweenCase = GetRuntime().Tweens().Scale(t, scale, GunPopSeconds).SetEase(Engine::Ease::Type::BackOut);
+    }
+    if (playBounceAnimation) gunBehaviour->PlayBounceAnimation();
+    if (playParticle) gunBehaviour->PlayUpgradeParticle();
+}
+
+void CharacterBehaviour::OnGunShooted() {
+    if (graphics != nullptr) graphics->OnShot();
 }
 
 Engine::Transform* CharacterBehaviour::GunHolder() const {
     Engine::GameObject* model = Model();
     if (model == nullptr) return nullptr;
     for (Engine::Transform* child : model->GetTransform().Children()) {
-        if (child->GetGameObject().Name() == GunHolderName) return child;
+        if (child->GetGameObject().Name() == CharacterGraphics::GunHolderName) return child;
     }
     return nullptr;
 }
@@ -225,8 +258,14 @@ void CharacterBehaviour::PlaceGun() {
         }
     }
     if (gunObject == nullptr || gunObject == &GetGameObject()) return;
-    Engine::Transform* parent = holder != nullptr ? holder : &GetTransform();
-    gunObject->GetTransform().SetParent(parent, false);
+    if (graphics != nullptr) {
+        gunBehaviour->InitialiseCharacter(*graphics);
+        gunBehaviour->PlaceGun(*graphics);
+        gunBehaviour->UpdateHandRig();
+        return;
+    }
+    // No model to hold it: the gun sits at the character's origin.
+    gunObject->GetTransform().SetParent(holder != nullptr ? holder : &GetTransform(), false);
     gunObject->GetTransform().SetLocalPositionAndRotation(Vector3{0.0f}, M::Identity());
 }
 
@@ -588,8 +627,9 @@ void CharacterBehaviour::FixedUpdate() {
         enemyDetector->SetRadius(detectorRadiusToRestore);
         detectorRadiusToRestore = -1.0f;
     }
-    // The gun runs its own aim test against the target and fires when it passes.
-    if (gunBehaviour != nullptr && closestEnemy) gunBehaviour->GunUpdate();
+    // The gun runs its own aim test against the target and fires when it passes; without a
+    // target it still hears about it (a charging gun lets its charge go).
+    if (gunBehaviour != nullptr) gunBehaviour->GunUpdate();
 }
 
 void CharacterBehaviour::Unload() {
@@ -607,6 +647,7 @@ void CharacterBehaviour::OnDestroy() {
     ringTweenCase.Kill();
     exitTweenCase.Kill();
     modelTweenCase.Kill();
+    gunTweenCase.Kill();
     if (instance == this) instance = nullptr;
 }
 

@@ -37,6 +37,7 @@ class EnemyDetector;
 class HealthbarBehaviour;
 class IEnemyTarget;
 class RagdollBehavior;
+class WeaponData;
 
 class CharacterBehaviour final : public Engine::Behaviour,
                                  public IEnemyDetector,
@@ -89,9 +90,21 @@ public:
     static constexpr float ModelPopScale = 0.6f;
     static constexpr float ModelPopSeconds = 0.4f;
 
-    // Takes the gun (a component on an object the caller made; it is parented into the hands)
-    // or none. The same gun again is only re-initialised.
-    void SetGun(BaseGunBehavior* gun);
+    // Takes the gun of `weapon` (a component on an object made from the object template
+    // `gunTemplate`, see GunFactory::Equip) or none. A different gun replaces the held one (which
+    // is unloaded and destroyed) and goes into its holder on the model; the same gun is kept.
+    // Either way the weapon range follows the weapon's current stage and the gun is initialised
+    // again. `playAnimation` pops the gun from 80 % scale, `playBounceAnimation` runs the gun's
+    // bounce, `playParticle` its upgrade burst. `weapon` is designer data and must outlive the gun.
+    void SetGun(BaseGunBehavior* gun, std::string gunTemplate, const WeaponData& weapon, bool playBounceAnimation = false,
+                bool playAnimation = false, bool playParticle = false);
+    // The object template the held gun was made from ("" without a gun).
+    [[nodiscard]] const std::string& GunTemplate() const { return gunTemplate; }
+    [[nodiscard]] const WeaponData* GunData() const { return gunData; }
+    static constexpr float GunPopScale = 0.8f;
+    static constexpr float GunPopSeconds = 0.15f;
+    // A gun fired: the model plays its shot.
+    void OnGunShooted();
     // Weapon range: the detector's sphere and the aim ring.
     void SetRange(float radius);
 
@@ -129,7 +142,8 @@ public:
     // Invincibility look on and off (OpenWudi / CloseWudi).
     void PlayWudiEffect();
     void CancelWudiEffect();
-    // Where the gun sits: the model's "GunHolder" child (null without one).
+    // The model's "GunHolder" child (null without one): the holder of last resort, and the
+    // stand-in gun shown while none is held.
     [[nodiscard]] Engine::Transform* GunHolder() const;
     void Unload();
 
@@ -185,6 +199,9 @@ private:
     Engine::TweenCase exitTweenCase;
     Engine::Color hitShine{0.0f, 0.0f, 0.0f, 1.0f};
     BaseGunBehavior* gunBehaviour = nullptr;
+    std::string gunTemplate;
+    const WeaponData* gunData = nullptr;
+    Engine::TweenCase gunTweenCase;
     EnemyDetector* enemyDetector = nullptr;
     HealthbarBehaviour* healthbarBehaviour = nullptr;
     AimRingBehavior* aimRingBehavior = nullptr;

@@ -17,6 +17,23 @@
 //    "gapLength": 0.5, "rotationSpeed": 12}
 //   {"type": "RagdollBehavior", "explosionForce": 700, "explosionRadius": 100}
 //   {"type": "PedestalBehavior", "playerPosition": {"ref": "Top"}}
+//   Guns (every gun also takes "characterShootAnimation", "shootPoint", "leftHandHolder",
+//   "rightHandHolder" refs, "upgradeParticleOffset", "upgradeParticleSize", "targetLayers":
+//   ["Enemy", "Obstacle"] and "shootParticle"):
+//   {"type": "MiniGunBehavior", "barrelTransform": {"ref": "Barrels"}, "bulletDisableTime": 1,
+//    "fireRotationSpeed": 24, "bulletStreamAngles": [0], "isPro": false}
+//   {"type": "ShotgunBehavior", "bulletDisableTime": 0.6, "isPro": false}
+//   {"type": "TeslaGunBehavior", "lightningLoopParticle": {"ref": "Loop"},
+//    "targetsHitGoal": {"firstValue": 3, "secondValue": 3}, "stunDuration": 0.3}
+//   {"type": "LavaGunBehavior" | "LavaGunProBehavior", "graphicsTransform": {"ref": "Tube"},
+//    "explosionRadius": 2.5, "bulletHeight": {"firstValue": 1.5, "secondValue": 3.5}}
+//   Bullets: {"type": "MinigunBulletBehavior" | "MinigunProBulletBehavior" | "TeslaBulletBehavior" |
+//    "LavaBulletBehavior" | "LavaProBulletBehavior", "hitLayers": ["Enemy", "Obstacle"]}
+//   {"type": "ShotgunBulletBehavior", "hitLayers": [..], "graphicsTransform": {"ref": "Look"}}
+//   CharacterGraphics also takes the holders "minigunHolderTransform", "shootGunHolderTransform",
+//   "rocketHolderTransform", "teslaHolderTransform", the hand targets "leftHandController",
+//   "rightHandController" with "leftHandExtraRotation" / "rightHandExtraRotation", and the shot
+//   kick "shotKickDegrees", "shotKickRecovery".
 //   {"type": "Joystick", "deadZone": 0.1, "handleRange": 1, "background": {"ref": "Background"},
 //    "handle": {"ref": "Background/Handle"}, "tutorialPointer": {"ref": "Hint"}}
 #include "engine/content/ComponentRegistry.h"

@@ -49,6 +49,7 @@ void CharacterGraphics::ResetParameters() {
 
 void CharacterGraphics::Freeze() {
     isRunning = false;
+    shotKick = 0.0f;
     blend = 0.0f;
     SetEnabled(false);
 }
@@ -56,6 +57,7 @@ void CharacterGraphics::Freeze() {
 void CharacterGraphics::Update() {
     const float dt = GetRuntime().GetTime().deltaTime;
     blend = M::MoveTowards(blend, isRunning ? 1.0f : 0.0f, dt * BlendRate);
+    shotKick = M::MoveTowards(shotKick, 0.0f, dt * shotKickRecovery);
     if (isRunning) phase += dt * speed * strideCyclesPerSecond * 2.0f * M::Pi;
     Pose(std::sin(phase) * blend);
     GetTransform().SetLocalPosition(restModelPosition + M::Up * (std::fabs(std::sin(phase)) * bobHeight * blend));
@@ -68,7 +70,9 @@ void CharacterGraphics::Pose(float swing) {
     const float legX = strideDegrees * swing * forward;
     const float legZ = strideDegrees * swing * side;
     const float arm = armSwingDegrees * swing;
-    const float angles[4][2] = {{legX, legZ}, {-legX, -legZ}, {-arm, 0.0f}, {arm, 0.0f}};
+    // The kick lifts both arms together (about x, against their forward tilt).
+    const float kick = -shotKickDegrees * shotKick;
+    const float angles[4][2] = {{legX, legZ}, {-legX, -legZ}, {kick - arm, 0.0f}, {kick + arm, 0.0f}};
     const Engine::Ref<Engine::Transform>* limbs[] = {&leftLeg, &rightLeg, &leftArm, &rightArm};
     for (size_t i = 0; i < rest.size(); ++i) {
         Engine::Transform* t = limbs[i]->Get();

@@ -16,6 +16,7 @@
 #include "game/character/IControlBehavior.h"
 #include "game/character/IEnemyTarget.h"
 #include "game/character/RagdollBehavior.h"
+#include "game/level/ILevelEnemy.h"
 #include "game/level/LevelController.h"
 #include "game/level/NavMeshController.h"
 
@@ -24,17 +25,43 @@
 
 namespace Kelvarin::Strandfire::Testing {
 
-class StandInEnemy final : public Engine::Behaviour, public IEnemyTarget {
+// Records the hits it takes; a room can hold it as one of its enemies.
+class StandInEnemy final : public Engine::Behaviour, public IEnemyTarget, public LevelSystem::ILevelEnemy {
 public:
+    struct Hit {
+        float damage = 0.0f;
+        Engine::Vector3 position{0.0f};
+        Engine::Vector3 direction{0.0f};
+    };
     bool dead = false;
     bool elite = false;
+    std::vector<Hit> hits;
+    std::vector<float> stuns;
+
     [[nodiscard]] bool IsDead() const override { return dead; }
     [[nodiscard]] Engine::Transform& TargetTransform() const override { return GetTransform(); }
     [[nodiscard]] bool IsElite() const override { return elite; }
+    void TakeDamage(float damage, Engine::Vector3 position, Engine::Vector3 direction) override {
+        hits.push_back({damage, position, direction});
+    }
+    void Stun(float duration) override { stuns.push_back(duration); }
     void Kill() {
         dead = true;
         IEnemyTarget::OnEnemyDiedEvent.Raise(*this);
     }
+    [[nodiscard]] float DamageTaken() const {
+        float sum = 0.0f;
+        for (const Hit& h : hits) sum += h.damage;
+        return sum;
+    }
+
+    // --- ILevelEnemy
+    void SetLevel(int) override {}
+    void SetPathPoints(const std::vector<Engine::Vector3>&) override {}
+    void SetVisionRange(float) override {}
+    void Initialise() override {}
+    void Unload() override {}
+    void ResetDrop(std::vector<LevelSystem::DropData>) override {}
 };
 
 class HandControl final : public IControlBehavior {

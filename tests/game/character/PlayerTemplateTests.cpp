@@ -10,6 +10,7 @@
 #include "game/character/CharacterComponentTypes.h"
 #include "game/character/CharacterGraphics.h"
 #include "game/character/PedestalBehavior.h"
+#include "game/character/WeaponData.h"
 #include "game/core/ComponentTypes.h"
 #include "tests/game/character/CharacterTestWorld.h"
 
@@ -23,12 +24,19 @@
 namespace Kelvarin::Strandfire::Testing {
 namespace {
 
+// Counts its initialisations and the physics steps it was given a target to fire at.
 class CountingGun final : public BaseGunBehavior {
 public:
     int initialisations = 0;
     int updates = 0;
-    void Initialise(CharacterBehaviour& /*character*/) override { ++initialisations; }
-    void GunUpdate() override { ++updates; }
+    void Initialise(CharacterBehaviour& character, const WeaponData& /*weapon*/) override {
+        characterBehaviour = &character;
+        ++initialisations;
+    }
+    void GunUpdate() override {
+        if (characterBehaviour != nullptr && characterBehaviour->IsCloseEnemyFound()) ++updates;
+    }
+    [[nodiscard]] HolderKind Holder() const override { return HolderKind::Shotgun; }
 };
 
 struct ShippedPlayer {
@@ -71,11 +79,12 @@ TEST(PlayerTemplate, BuildsAnArmedCharacterOnThePlayerLayerThatTakesDamageAndDie
     ASSERT_NE(character->AimRing(), nullptr);
     ASSERT_NE(character->Ragdoll(), nullptr);
     EXPECT_GE(character->Ragdoll()->Bodies().size(), 4u);
-    bool gunVisible = false;
-    for (auto* r : player->GetComponentsInChildren<Engine::MeshRenderer>()) {
-        gunVisible = gunVisible || r->GetGameObject().Name() == "GunBarrel";
+    auto* model = player->GetComponentInChildren<CharacterGraphics>();
+    ASSERT_NE(model, nullptr);
+    for (const auto* holder : {&model->minigunHolderTransform, &model->shootGunHolderTransform, &model->rocketHolderTransform,
+                               &model->teslaHolderTransform}) {
+        EXPECT_NE(holder->Get(), nullptr) << "every kind of gun has its place on the model";
     }
-    EXPECT_TRUE(gunVisible);
 
     character->SetStats(120);
     character->Initialise();
@@ -114,18 +123,16 @@ TEST(PlayerTemplate, TheGunSitsInTheHandsAndFiresOnlyAtATargetAndInvincibilitySh
     character->Initialise();
     character->Reload(true);
     character->Activate(true);
-    Engine::Transform* holder = character->GunHolder();
+    ASSERT_NE(character->Graphics(), nullptr);
+    Engine::Transform* holder = character->Graphics()->shootGunHolderTransform.Get();
     ASSERT_NE(holder, nullptr);
-    ASSERT_FALSE(holder->Children().empty());
-    Engine::GameObject& placeholder = holder->Children()[0]->GetGameObject();
-    EXPECT_TRUE(placeholder.ActiveSelf());
 
+    const WeaponData weapon;
     Engine::GameObject& gunObject = shipped.runtime.CreateObject("Gun");
     auto& gun = gunObject.AddComponent<CountingGun>();
-    character->SetGun(&gun);
-    EXPECT_EQ(gunObject.GetTransform().Parent(), holder);
-    EXPECT_FALSE(placeholder.ActiveSelf()) << "the stand-in gun hides behind the real one";
-    character->SetGun(&gun);
+    character->SetGun(&gun, "CountingGun", weapon);
+    EXPECT_EQ(gunObject.GetTransform().Parent(), holder) << "a shotgun sits in the shotgun holder";
+    character->SetGun(&gun, "CountingGun", weapon);
     EXPECT_EQ(gun.initialisations, 2) << "the same gun is kept and initialised again";
 
     shipped.runtime.RunGameSeconds(0.2f);

@@ -1,0 +1,21 @@
+#include "game/character/NamedParticle.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+
+namespace Kelvarin::Strandfire {
+
+void NamedParticle::Play(Engine::Runtime& runtime, Engine::Vector3 position, float scale, Engine::Quaternion rotation) {
+    if (name.empty()) return;
+    Engine::ParticleSystem& particles = Engine::RenderWorld::Of(runtime).Particles();
+    if (id < 0) id = particles.Library().IdOf(name);
+    if (id >= 0) {
+        particles.Play(id, position, scale, rotation);
+    } else {
+        // Logs the unknown name once.
+        particles.Play(name, position, scale, rotation);
+    }
+}
+
+}  // namespace Kelvarin::Strandfire
