@@ -10,6 +10,7 @@
 #include "game/level/LevelComponentTypes.h"
 #include "game/level/LevelContent.h"
 #include "game/localization/LangComponentTypes.h"
+#include "game/persistence/EconomyDatabases.h"
 
 #include <filesystem>
 
@@ -87,6 +88,7 @@ GameContentReport LoadGameContent(Engine::ContentLibrary& content) {
     CheckSounds(content, report);
     CheckLevels(content, report);
     ProgressionDatabases::Load(content, report.errors, report.checked);
+    EconomyDatabases::Load(content, report.errors, report.checked);
     // Enemy templates are not all authored yet: their names are not checked against the library.
     Strandfire::EnemyContent::Load(content, report.errors, report.checked);
     return report;
