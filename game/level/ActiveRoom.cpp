@@ -8,7 +8,9 @@
 #include "engine/pool/ObjectPool.h"
 #include "game/level/ChestData.h"
 #include "game/level/ExitPointBehaviour.h"
+#include "game/level/ILevelChest.h"
 #include "game/level/ILevelEnemy.h"
+#include "game/level/LevelController.h"
 #include "game/level/LevelItem.h"
 
 #include <algorithm>
@@ -34,6 +36,7 @@ void ActiveRoom::Reset() {
     exitPointBehaviour.Reset();
     enemyFactory = {};
     reportedNoFactory = false;
+    reportedChestWithoutBehaviour = false;
 }
 
 void ActiveRoom::Place(Engine::GameObject& object, Engine::Vector3 position, Engine::Quaternion rotation,
@@ -121,7 +124,10 @@ ILevelEnemy* ActiveRoom::SpawnEnemy(const EnemyEntityData& slot, bool isActive, 
         object->GetTransform().SetPosition((slot.PathPoints[0] + slot.PathPoints[1]) * 0.5f);
     }
     if (isActive) enemy->Initialise();
-    enemies.emplace_back(enemy, *owner);
+    const Strandfire::EnemyTier tier = Strandfire::IsBossType(slot.EnemyType) ? Strandfire::EnemyTier::Boss
+                                       : slot.IsElite                         ? Strandfire::EnemyTier::Elite
+                                                                              : Strandfire::EnemyTier::Regular;
+    enemies.push_back({Engine::Ref<ILevelEnemy>(enemy, *owner), tier});
     if (isWujin) {
         enemy->ResetDrop({DropData(DropableItemType::Currency, CurrencyType::Coin, Strandfire::WeaponType::Dummy,
                                    WuJinEnemyCoins)});
@@ -136,7 +142,7 @@ void ActiveRoom::ActivateEnemies() {
     }
 }
 
-void ActiveRoom::DestroyEnemy(const Engine::Ref<ILevelEnemy>& handle) {
+void ActiveRoom::DestroyEnemy(const RoomEnemy& handle) {
     ILevelEnemy* enemy = handle.Get();
     if (enemy == nullptr) return;
     enemy->Unload();
@@ -147,21 +153,21 @@ void ActiveRoom::DestroyEnemy(const Engine::Ref<ILevelEnemy>& handle) {
 }
 
 void ActiveRoom::ClearEnemies() {
-    std::vector<Engine::Ref<ILevelEnemy>> removed = std::exchange(enemies, {});
+    std::vector<RoomEnemy> removed = std::exchange(enemies, {});
     for (const auto& enemy : removed) DestroyEnemy(enemy);
 }
 
 void ActiveRoom::ClearEnemy(ILevelEnemy& enemy) {
     const auto it = std::find_if(enemies.begin(), enemies.end(), [&](const auto& e) { return e.Get() == &enemy; });
     if (it == enemies.end()) return;
-    Engine::Ref<ILevelEnemy> removed = *it;
+    RoomEnemy removed = *it;
     enemies.erase(it);
     DestroyEnemy(removed);
 }
 
 void ActiveRoom::ClearDeadEnemies() {
-    std::vector<Engine::Ref<ILevelEnemy>> alive;
-    std::vector<Engine::Ref<ILevelEnemy>> dead;
+    std::vector<RoomEnemy> alive;
+    std::vector<RoomEnemy> dead;
     for (const auto& enemy : enemies) {
         ILevelEnemy* e = enemy.Get();
         if (e != nullptr && !e->IsDead()) {
@@ -207,6 +213,69 @@ std::vector<Engine::GameObject*> ActiveRoom::Chests() {
 }
 
 ExitPointBehaviour* ActiveRoom::GetExitPointBehaviour() { return exitPointBehaviour.Get(); }
+
+Strandfire::EnemyTier ActiveRoom::TierOf(const ILevelEnemy& enemy) {
+    for (const RoomEnemy& e : enemies) {
+        if (e.Get() == &enemy) return e.tier;
+    }
+    return Strandfire::EnemyTier::Regular;
+}
+
+ILevelEnemy* ActiveRoom::GetEnemyForSpecialReward() {
+    for (const Strandfire::EnemyTier tier : {Strandfire::EnemyTier::Boss, Strandfire::EnemyTier::Elite}) {
+        for (const RoomEnemy& e : enemies) {
+            if (e.tier == tier && e.Get() != nullptr) return e.Get();
+        }
+    }
+    ILevelEnemy* deepest = nullptr;
+    float deepestZ = 0.0f;
+    for (const RoomEnemy& e : enemies) {
+        ILevelEnemy* enemy = e.Get();
+        const auto* component = dynamic_cast<const Engine::Component*>(enemy);
+        if (enemy == nullptr || component == nullptr) continue;
+        const float z = component->GetTransform().Position().z;
+        if (deepest == nullptr || z > deepestZ) {
+            deepest = enemy;
+            deepestZ = z;
+        }
+    }
+    return deepest;
+}
+
+void ActiveRoom::InitialiseDrop(const std::vector<DropData>& enemyDrop, const std::vector<DropData>& chestDrop) {
+    const std::vector<ILevelEnemy*> roomEnemies = Enemies();
+    std::vector<std::vector<DropData>> drops(roomEnemies.size());
+    ILevelEnemy* special = nullptr;
+    bool specialChosen = false;
+    for (const DropData& drop : enemyDrop) {
+        if (drop.IsCoin()) {
+            const std::vector<int> parts = LevelController::SplitIntEqually(drop.amount, static_cast<int>(roomEnemies.size()));
+            for (size_t i = 0; i < parts.size(); ++i) {
+                drops[i].emplace_back(DropableItemType::Currency, drop.currencyType, Strandfire::WeaponType::Dummy, parts[i]);
+            }
+            continue;
+        }
+        if (!specialChosen) {
+            special = GetEnemyForSpecialReward();
+            specialChosen = true;
+        }
+        for (size_t i = 0; i < roomEnemies.size(); ++i) {
+            if (roomEnemies[i] == special) drops[i].push_back(drop.Clone());
+        }
+    }
+    for (size_t i = 0; i < roomEnemies.size(); ++i) roomEnemies[i]->ResetDrop(std::move(drops[i]));
+
+    for (const auto& handle : chests) {
+        Engine::GameObject* chest = handle.Get();
+        if (chest == nullptr) continue;
+        if (auto* behaviour = chest->GetComponent<ILevelChest>()) {
+            behaviour->Init(chestDrop);
+        } else if (!reportedChestWithoutBehaviour) {
+            reportedChestWithoutBehaviour = true;
+            Engine::Log::ErrorF("[Active Room] The chest '{}' has no chest behaviour: it holds no reward", chest->Name());
+        }
+    }
+}
 
 void ActiveRoom::Unload() {
     // Deactivating returns a pooled object to its pool.

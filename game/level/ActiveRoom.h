@@ -7,6 +7,7 @@
 // Everything placed is held by weak handles: an object destroyed by someone else simply drops out.
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "game/enemies/EnemyType.h"
 #include "game/level/DropData.h"
 #include "game/level/RoomEntities.h"
 
@@ -74,6 +75,17 @@ public:
     // Returns pooled objects (detached and deactivated), destroys enemies and the exit gate.
     static void Unload();
 
+    // A campaign room's share of the level reward: every enemy's drops are replaced, coin drops
+    // are split over the enemies (enemy i carries part i; with no enemies the coins are lost),
+    // any other drop goes whole to GetEnemyForSpecialReward(), and every chest receives
+    // `chestDrop`. A chest without a chest behaviour gets nothing (logged once).
+    static void InitialiseDrop(const std::vector<DropData>& enemyDrop, const std::vector<DropData>& chestDrop);
+    // The first boss of the room, else the first elite, else the enemy deepest into the room
+    // (largest z; the earlier one wins a tie). Null without enemies.
+    [[nodiscard]] static ILevelEnemy* GetEnemyForSpecialReward();
+    // The tier the enemy was spawned with: Boss for the boss types, Elite for elite slots.
+    [[nodiscard]] static Strandfire::EnemyTier TierOf(const ILevelEnemy& enemy);
+
     [[nodiscard]] static Engine::GameObject* LevelObject() { return levelObject.Get(); }
     [[nodiscard]] static const RoomData* GetRoomData() { return roomData; }
     [[nodiscard]] static LevelData* GetLevelData() { return levelData; }
@@ -97,19 +109,27 @@ public:
 private:
     static void Place(Engine::GameObject& object, Engine::Vector3 position, Engine::Quaternion rotation,
                       Engine::Vector3 scale);
-    static void DestroyEnemy(const Engine::Ref<ILevelEnemy>& enemy);
+    // An enemy of the room with the tier its slot gave it.
+    struct RoomEnemy {
+        Engine::Ref<ILevelEnemy> handle;
+        Strandfire::EnemyTier tier = Strandfire::EnemyTier::Regular;
+        [[nodiscard]] ILevelEnemy* Get() const { return handle.Get(); }
+    };
+
+    static void DestroyEnemy(const RoomEnemy& enemy);
 
     static inline Engine::Ref<Engine::GameObject> levelObject;
     static inline const RoomData* roomData = nullptr;
     static inline LevelData* levelData = nullptr;
     static inline std::vector<Engine::Ref<Engine::GameObject>> activeObjects;
-    static inline std::vector<Engine::Ref<ILevelEnemy>> enemies;
+    static inline std::vector<RoomEnemy> enemies;
     static inline std::vector<Engine::Ref<Engine::GameObject>> chests;
     static inline int currentLevelIndex = 0;
     static inline int currentWorldIndex = 0;
     static inline Engine::Ref<ExitPointBehaviour> exitPointBehaviour;
     static inline EnemyFactory enemyFactory;
     static inline bool reportedNoFactory = false;
+    static inline bool reportedChestWithoutBehaviour = false;
 };
 
 }  // namespace Kelvarin::LevelSystem

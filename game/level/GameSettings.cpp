@@ -1,6 +1,7 @@
 #include "game/level/GameSettings.h"
 
 #include "engine/core/Log.h"
+#include "game/level/Drop.h"
 
 namespace Kelvarin::LevelSystem {
 namespace {
@@ -33,6 +34,7 @@ void GameSettings::Initialise() {
         levelTypesLink.emplace(entry.levelType, static_cast<int>(i));
     }
     for (ChestData& chest : chestData) chest.Initialise();
+    Drop::Initialise(dropSettings);
 }
 
 LevelTypeSettings* GameSettings::GetLevelSettings(LevelType levelType) {

@@ -31,7 +31,8 @@ public:
 
     // Maps each level type to its settings (a second entry of a type is reported with
     // "[Levels]: Duplicate is found - <type>" and skipped) and initialises it, then creates the
-    // chest pools. Needs a current runtime and content library.
+    // chest pools and initialises the drop service with the drop settings. Needs a current runtime
+    // and content library.
     void Initialise();
 
     // Null, logged as "[Levels]: Level with type '<type>' is missing", when no entry has the type.

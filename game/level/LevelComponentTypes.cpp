@@ -1,9 +1,30 @@
 #include "game/level/LevelComponentTypes.h"
 
 #include "engine/content/ComponentFields.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/level/DropIdleAnimation.h"
 #include "game/level/GateExitPointBehaviour.h"
+#include "game/level/HealDropBehaviour.h"
+#include "game/level/ItemDropBehaviour.h"
+#include "game/level/WeaponCardDropBehaviour.h"
 
 namespace Kelvarin::LevelSystem {
+namespace {
+
+void ReadItemDrop(ItemDropBehaviour& item, Engine::ComponentFields& f) {
+    f.OptionalRef("animator", item.animator);
+    f.OptionalRef("triggerRef", item.triggerRef);
+    item.useAutoPickup = f.Optional<bool>("useAutoPickup", item.useAutoPickup);
+}
+
+template <typename T>
+void RegisterItemDrop(Engine::ComponentRegistry& registry, const char* name) {
+    if (registry.Has(name)) return;
+    registry.Register<T>(name, [](T& item, Engine::ComponentFields& f) { ReadItemDrop(item, f); });
+}
+
+}  // namespace
 
 void RegisterLevelComponentTypes(Engine::ComponentRegistry& registry) {
     if (!registry.Has("GateExitPointBehaviour")) {
@@ -15,6 +36,22 @@ void RegisterLevelComponentTypes(Engine::ComponentRegistry& registry) {
                 gate.openSeconds = f.Optional<float>("openSeconds", gate.openSeconds, {0.0f, 10.0f});
                 gate.ringColor = f.Optional<Engine::Color>("ringColor", gate.ringColor);
             });
+    }
+    RegisterItemDrop<ItemDropBehaviour>(registry, "ItemDropBehaviour");
+    RegisterItemDrop<HealDropBehaviour>(registry, "HealDropBehaviour");
+    if (!registry.Has("WeaponCardDropBehaviour")) {
+        registry.Register<WeaponCardDropBehaviour>(
+            "WeaponCardDropBehaviour", [](WeaponCardDropBehaviour& card, Engine::ComponentFields& f) {
+                ReadItemDrop(card, f);
+                f.OptionalRef("background", card.background);
+            });
+    }
+    if (!registry.Has("DropIdleAnimation")) {
+        registry.Register<DropIdleAnimation>("DropIdleAnimation", [](DropIdleAnimation& a, Engine::ComponentFields& f) {
+            a.spinDegreesPerSecond = f.Optional<float>("spinDegreesPerSecond", a.spinDegreesPerSecond, {-3600.0f, 3600.0f});
+            a.bobHeight = f.Optional<float>("bobHeight", a.bobHeight, {0.0f, 10.0f});
+            a.bobCyclesPerSecond = f.Optional<float>("bobCyclesPerSecond", a.bobCyclesPerSecond, {0.0f, 20.0f});
+        });
     }
 }
 

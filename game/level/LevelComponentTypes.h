@@ -5,6 +5,12 @@
 //    "openOffset": [0, -2.6, 0], "openSeconds": 0.5, "ringColor": "#7CF2FF"}
 //
 // The exit gate template also needs a trigger collider on the same object as the behaviour.
+//
+// Pickups (the pickup's root object also carries its trigger collider):
+//   {"type": "ItemDropBehaviour" | "HealDropBehaviour", "triggerRef": {"ref": "."},
+//    "animator": {"ref": "Model"}, "useAutoPickup": true}
+//   {"type": "WeaponCardDropBehaviour", ..., "background": {"ref": "Model/Card"}}
+//   {"type": "DropIdleAnimation", "spinDegreesPerSecond": 120, "bobHeight": 0.1, "bobCyclesPerSecond": 0.8}
 #include "engine/content/ComponentRegistry.h"
 
 namespace Kelvarin::LevelSystem {

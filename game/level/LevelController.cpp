@@ -8,9 +8,11 @@
 #include "engine/core/Runtime.h"
 #include "game/core/Vibration.h"
 #include "game/level/ActiveRoom.h"
+#include "game/level/Drop.h"
 #include "game/level/ExitPointBehaviour.h"
 #include "game/level/GameSettings.h"
 #include "game/level/ILevelCharacter.h"
+#include "game/level/ILevelEnemy.h"
 #include "game/level/ILevelPedestal.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelsDatabase.h"
@@ -19,10 +21,12 @@
 #include "game/level/RoomData.h"
 #include "game/level/WorldData.h"
 #include "game/localization/MultiLanguageManager.h"
+#include "game/persistence/CurrenciesController.h"
 #include "game/persistence/SaveController.h"
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace Kelvarin::LevelSystem {
@@ -115,6 +119,7 @@ void LevelController::Reset() {
     OnLevelCompletedEvent.Clear();
     ActiveRoom::Reset();
     NavMeshController::ResetAll();
+    Drop::Reset();
 }
 
 void LevelController::SpawnPlayer() {
@@ -194,7 +199,7 @@ void LevelController::LoadLevel(int worldIndex, int levelIndex) {
     Call(hooks.ReloadLevelProgression);
 
     currentRoomIndex = 0;
-    Call(hooks.DistributeRewardBetweenRooms);
+    DistributeRewardBetweenRooms();
     LoadRoom(0, false);
 
     // The very first level starts where its room does; every other level shows the character on
@@ -287,7 +292,7 @@ void LevelController::HandRewardsToRoom(int index) {
     const auto at = static_cast<size_t>(index);
     const std::vector<DropData>& enemyDrop = at < roomRewards.size() ? roomRewards[at] : none;
     const std::vector<DropData>& chestDrop = at < roomChestRewards.size() ? roomChestRewards[at] : none;
-    Call(hooks.InitialiseDrop, enemyDrop, chestDrop);
+    ActiveRoom::InitialiseDrop(enemyDrop, chestDrop);
 }
 
 void LevelController::LoadPedestal() {
@@ -506,6 +511,111 @@ void LevelController::UnloadLevel() {
     loadedLevel = nullptr;
 }
 
+// ------------------------------------------------------------------------ rewards, kills, coins
+
+std::vector<int> LevelController::SplitIntEqually(int value, int partsAmount) {
+    std::vector<int> parts;
+    if (partsAmount <= 0) return parts;
+    // Floor division in integers: a float share loses the low digits above 2^24 and the parts
+    // would no longer add up to the value.
+    const std::int64_t total = value;
+    std::int64_t share = total / partsAmount;
+    if (total % partsAmount != 0 && total < 0) --share;
+    parts.assign(static_cast<size_t>(partsAmount), static_cast<int>(share));
+    const std::int64_t remainder = total - share * partsAmount;
+    if (remainder > 0) parts.back() = static_cast<int>(share + remainder);
+    return parts;
+}
+
+void LevelController::DistributeRewardBetweenRooms() {
+    roomRewards.clear();
+    roomChestRewards.clear();
+    const LevelData* level = currentLevelData;
+    if (level == nullptr) return;
+
+    const int rooms = static_cast<int>(level->Rooms().size());
+    const int standardChests = level->GetChestsAmount(false);
+    const DropData* coinEntry = nullptr;
+    for (const DropData& drop : level->GetDropData()) {
+        if (drop.IsCoin()) {
+            coinEntry = &drop;
+            break;
+        }
+    }
+    const std::vector<int> shares = coinEntry != nullptr ? SplitIntEqually(coinEntry->amount, rooms + standardChests)
+                                                         : std::vector<int>{};
+    auto coins = [](int amount) {
+        return DropData(DropableItemType::Currency, CurrencyType::Coin, Strandfire::WeaponType::Dummy, amount);
+    };
+    auto share = [&shares](int index) { return index < static_cast<int>(shares.size()) ? shares[static_cast<size_t>(index)] : 0; };
+
+    for (int i = 0; i < rooms; ++i) {
+        std::vector<DropData>& room = roomRewards.emplace_back();
+        if (share(i) > 0) room.push_back(coins(share(i)));
+        if (i != rooms - 1) continue;
+        for (const DropData& drop : level->GetDropData()) {
+            if (drop.IsCoin()) continue;
+            const bool owned = drop.dropType == DropableItemType::WeaponCard && hooks.IsWeaponUnlocked &&
+                               hooks.IsWeaponUnlocked(drop.cardType);
+            if (!owned) room.push_back(drop.Clone());
+        }
+    }
+
+    int chest = 0;
+    for (const RoomData& room : level->Rooms()) {
+        const std::vector<ChestEntityData>& slots = room.Chests();
+        if (slots.empty()) {
+            roomChestRewards.emplace_back();
+            continue;
+        }
+        for (const ChestEntityData& slot : slots) {
+            std::vector<DropData>& drops = roomChestRewards.emplace_back();
+            if (!slot.IsInited) continue;
+            if (coinEntry == nullptr) {
+                Engine::Log::Error("[Level Controller] A chest slot in a level without a coin reward: the chest stays empty");
+                continue;
+            }
+            if (slot.ChestType == LevelChestType::Rewarded) {
+                drops.push_back(coins(coinEntry->amount));
+            } else {
+                drops.push_back(coins(share(rooms + chest)));
+                ++chest;
+            }
+        }
+    }
+}
+
+void LevelController::OnEnemyKilled(ILevelEnemy& enemy) {
+    if (isWuJinLevel) {
+        if (auto* component = dynamic_cast<Engine::Component*>(&enemy)) {
+            Engine::Ref<ILevelEnemy> body(&enemy, *component);
+            Engine::Runtime::Current().Timers().After(
+                WuJinBodyRemoveSeconds, Engine::TimeBase::Game,
+                [body] {
+                    ILevelEnemy* dead = body.Get();
+                    if (dead != nullptr && isGameplayActive) ActiveRoom::ClearEnemy(*dead);
+                },
+                component);
+        }
+        if (ActiveRoom::AreAllEnemiesDead()) {
+            Engine::Log::Info("展示Buffer弹窗");
+            Call(hooks.ShowBufferSelect);
+        }
+        return;
+    }
+    if (!manualExitActivation) ActivateExit();
+}
+
+void LevelController::OnCoinPicked(int amount) {
+    lastLevelMoneyCollected += amount;
+    Call(hooks.HudSetCoins, WalletCoins() + lastLevelMoneyCollected);
+}
+
+void LevelController::OnRewardedCoinPicked(int amount) {
+    CurrenciesController::Add(CurrencyType::Coin, amount);
+    Call(hooks.HudSetCoins, WalletCoins() + lastLevelMoneyCollected);
+}
+
 // ----------------------------------------------------------------------------- queries, commands
 
 std::string LevelController::GetCurrentAreaText() {
@@ -565,6 +675,9 @@ void LevelController::RegisterCharacterWithNavMesh() {
 
 void LevelController::SetMovementControl(bool enabled) { Call(hooks.SetMovementControl, enabled); }
 
-int LevelController::WalletCoins() { return hooks.GetWalletCoins ? hooks.GetWalletCoins() : 0; }
+int LevelController::WalletCoins() {
+    if (hooks.GetWalletCoins) return hooks.GetWalletCoins();
+    return CurrenciesController::IsInitialised() ? CurrenciesController::Get(CurrencyType::Coin) : 0;
+}
 
 }  // namespace Kelvarin::LevelSystem

@@ -35,6 +35,7 @@ namespace Kelvarin::LevelSystem {
 
 class GameSettings;
 class ILevelCharacter;
+class ILevelEnemy;
 class ILevelPedestal;
 class LevelData;
 class LevelsDatabase;
@@ -58,6 +59,8 @@ public:
     static constexpr float ExitVibrationStrength = 0.5f;
     // Room for the spawn anchors of one endless wave.
     static constexpr int AnchorEnemiesCapacity = 50;
+    // Game seconds a dead endless enemy lies before it is removed.
+    static constexpr float WuJinBodyRemoveSeconds = 30.0f;
 
     LevelController() = delete;
 
@@ -104,6 +107,24 @@ public:
     // Nothing without a loaded level. The world's scenery pools stay until another world is
     // activated.
     static void UnloadLevel();
+
+    // --- rewards, kills and coins
+    // `value` in `partsAmount` equal parts with the remainder on the last (10 over 3: 3, 3, 4;
+    // 2 over 5: 0, 0, 0, 0, 2); empty for no parts. The parts always add up to `value`.
+    [[nodiscard]] static std::vector<int> SplitIntEqually(int value, int partsAmount);
+    // Splits the current level's coin reward equally over its rooms and standard chests (the
+    // remainder on the last share), gives a rewarded chest the whole coin amount again and the
+    // last room every other reward entry, leaving out cards of weapons already unlocked.
+    static void DistributeRewardBetweenRooms();
+    // Every enemy death. Endless: the body goes 30 s later (while play goes on), and when the
+    // room is clear the buff choice opens. Campaign: the exit opens once the room is clear, unless
+    // it is opened by hand.
+    static void OnEnemyKilled(ILevelEnemy& enemy);
+    // A coin pickup: held back until the level ends (a death pays these, a completion pays the
+    // level's reward instead); the HUD counts them on top of the wallet.
+    static void OnCoinPicked(int amount);
+    // A rewarded coin pickup: straight into the wallet.
+    static void OnRewardedCoinPicked(int amount);
 
     // "LEVEL 1-3": the localised "LEVEL" and the 1-based world and level of the loaded level.
     [[nodiscard]] static std::string GetCurrentAreaText();

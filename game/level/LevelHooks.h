@@ -4,6 +4,7 @@
 // module fills its own entries once at start-up through LevelController::Hooks(); an entry left
 // empty is skipped, and where the flow waits for an answer (a page hidden, the curtain closed) it
 // goes on at once.
+#include "game/character/WeaponType.h"
 #include "game/level/DropData.h"
 
 #include <functional>
@@ -41,16 +42,21 @@ struct LevelHooks {
     std::function<void()> UpdateDifficulty;
     std::function<void()> OnLevelWillBeStarted;
 
-    // --- rewards and drops
-    // Splits the current level's rewards into LevelController's room lists.
-    std::function<void()> DistributeRewardBetweenRooms;
-    // Hands a room's enemy and chest rewards to the room that was just placed.
-    std::function<void(const std::vector<DropData>& enemyDrop, const std::vector<DropData>& chestDrop)> InitialiseDrop;
+    // --- rewards, drops and pickups
+    // Whether the player already owns a weapon: its cards leave the level's reward split.
+    std::function<bool(Strandfire::WeaponType)> IsWeaponUnlocked;
+    // A heal pickup was collected: the character gains that many hit points.
+    std::function<void(float hitPoints)> HealCharacter;
+    // Heal pickups wait while this says the character's health is full.
+    std::function<bool()> IsCharacterHealthFull;
 
     // --- wallet
+    // The wallet's coins; without it the level controller asks the currencies controller.
     std::function<int()> GetWalletCoins;
 
     // --- endless mode
+    // Every enemy of the endless room is dead: the buff choice opens.
+    std::function<void()> ShowBufferSelect;
     // The endless room was placed: restore the saved clock and waves, spawn the first wave.
     std::function<void()> OnWuJinRoomLoaded;
 

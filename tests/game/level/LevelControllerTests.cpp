@@ -404,8 +404,9 @@ TEST(LevelController, EndlessSlotsAreKeptAsideAndDesignerSlotsSpawnInactiveAtLev
     for (ProbeEnemy* enemy : LevelFlowWorld::Enemies()) {
         EXPECT_EQ(enemy->Level, 1);
         EXPECT_EQ(enemy->Initialisations, 0);
+        // The room's share of a level without rewards replaced the enemy's own drops.
+        EXPECT_TRUE(enemy->Drops.empty());
     }
-    EXPECT_EQ(world.Hooks.Drops, 1);
 }
 
 }  // namespace

@@ -123,7 +123,6 @@ struct HookLog {
     int LoadingReady = 0;
     int BuffClears = 0;
     int CompleteClosed = 0;
-    int Drops = 0;
     bool HoldCurtain = false;  // keep the curtain closed until Release()
     LevelHooks::Done heldCurtain;
 
@@ -198,7 +197,6 @@ public:
         hooks.MarkLoadingReady = [this] { ++Hooks.LoadingReady; };
         hooks.ClearBuffs = [this] { ++Hooks.BuffClears; };
         hooks.OnLevelCompleteClosed = [this] { ++Hooks.CompleteClosed; };
-        hooks.InitialiseDrop = [this](const std::vector<DropData>&, const std::vector<DropData>&) { ++Hooks.Drops; };
     }
 
     [[nodiscard]] ProbeCharacter& Character() const {
