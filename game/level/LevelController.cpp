@@ -528,10 +528,18 @@ std::vector<int> LevelController::SplitIntEqually(int value, int partsAmount) {
 }
 
 void LevelController::DistributeRewardBetweenRooms() {
+    if (currentLevelData == nullptr) {
+        roomRewards.clear();
+        roomChestRewards.clear();
+        return;
+    }
+    DistributeRewardBetweenRooms(*currentLevelData);
+}
+
+void LevelController::DistributeRewardBetweenRooms(const LevelData& levelData) {
     roomRewards.clear();
     roomChestRewards.clear();
-    const LevelData* level = currentLevelData;
-    if (level == nullptr) return;
+    const LevelData* level = &levelData;
 
     const int rooms = static_cast<int>(level->Rooms().size());
     const int standardChests = level->GetChestsAmount(false);

@@ -116,6 +116,7 @@ public:
     // remainder on the last share), gives a rewarded chest the whole coin amount again and the
     // last room every other reward entry, leaving out cards of weapons already unlocked.
     static void DistributeRewardBetweenRooms();
+    static void DistributeRewardBetweenRooms(const LevelData& level);
     // Every enemy death. Endless: the body goes 30 s later (while play goes on), and when the
     // room is clear the buff choice opens. Campaign: the exit opens once the room is clear, unless
     // it is opened by hand.
