@@ -1,5 +1,7 @@
 #include "game/core/GameContent.h"
 
+#include "engine/animation/AnimationComponentTypes.h"
+#include "engine/animation/AnimatorControllerLibrary.h"
 #include "engine/audio/SoundRecipeParser.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerTable.h"
@@ -47,8 +49,21 @@ void CheckLayers(Engine::ContentLibrary& content, GameContentReport& report) {
     if (!reported) report.errors.push_back(relative + ": not a valid layer table");
 }
 
+// Before the templates: their animators name controllers and clips, checked as they load.
+void LoadAnimators(Engine::ContentLibrary& content, GameContentReport& report) {
+    report.animators = std::make_unique<Engine::AnimatorControllerLibrary>();
+    if (std::filesystem::is_directory(content.PathOf("Animators"))) {
+        report.checked.push_back("Animators/");
+        for (const Engine::ContentError& e : report.animators->LoadDirectory(content.PathOf("Animators"), "Animators")) {
+            report.errors.push_back(e.Message());
+        }
+    }
+    report.animators->MakeCurrent();
+}
+
 void CheckTemplates(Engine::ContentLibrary& content, GameContentReport& report) {
     RegisterEngineComponentTypes(content.Components());
+    Engine::RegisterAnimationComponentTypes(content.Components());
     LevelSystem::RegisterLevelComponentTypes(content.Components());
     Strandfire::RegisterCharacterComponentTypes(content.Components());
     Game::Language::LangComponentTypes::Register(content.Components());
@@ -84,6 +99,7 @@ GameContentReport LoadGameContent(Engine::ContentLibrary& content) {
         return report;
     }
     CheckLayers(content, report);
+    LoadAnimators(content, report);
     CheckTemplates(content, report);
     CheckSounds(content, report);
     CheckLevels(content, report);
