@@ -29,6 +29,7 @@
 #include "game/persistence/GameData.h"
 #include "game/persistence/PrefsSettings.h"
 #include "game/persistence/SaveController.h"
+#include "game/persistence/CurrenciesController.h"
 #include "game/startup/GameAutoplay.h"
 #include "game/startup/GameController.h"
 #include "game/startup/GameLoading.h"
@@ -38,6 +39,10 @@
 #include "game/ui/UIController.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UIGamepadButton.h"
+#include "game/ui/UICharacterSuggestion.h"
+#include "game/ui/UIComplete.h"
+#include "game/ui/UIEndlessGameOver.h"
+#include "game/ui/UIGameOver.h"
 #include "game/ui/UIMainMenu.h"
 
 #include <fmt/format.h>
@@ -63,6 +68,10 @@ void ResetClassWideState() {
     Initialiser::Reset();
     UIMainMenu::Reset();
     UIGame::Reset();
+    UIComplete::Reset();
+    UIGameOver::Reset();
+    UIEndlessGameOver::Reset();
+    UICharacterSuggestion::Reset();
     UIGamepadButton::Reset();
     Online::OnlineServicesCore::Reset();
     Online::SocialSdk::Reset();
@@ -166,23 +175,26 @@ void GameBootstrap::WireLevelFlow() {
     links.ShowPage = [](GamePage page) {
         UIController* pages = UIController::TryInstance();
         if (pages == nullptr) return;
-        if (page == GamePage::MainMenu) {
-            pages->ShowPage<UIMainMenu>();
-        } else if (page == GamePage::Game) {
-            pages->ShowPage<UIGame>();
-        } else {
-            // The HUD and the end screens come with their own pages.
-            Engine::Log::InfoF("[Game]: page {} is not part of this build", static_cast<int>(page));
+        switch (page) {
+            case GamePage::MainMenu: pages->ShowPage<UIMainMenu>(); break;
+            case GamePage::Game: pages->ShowPage<UIGame>(); break;
+            case GamePage::Complete: pages->ShowPage<UIComplete>(); break;
+            case GamePage::GameOver: pages->ShowPage<UIGameOver>(); break;
+            case GamePage::CharacterSuggestion: pages->ShowPage<UICharacterSuggestion>(); break;
         }
     };
     links.HidePage = [](GamePage page, std::function<void()> onHidden) {
         UIController* pages = UIController::TryInstance();
-        if (pages != nullptr && page == GamePage::MainMenu) {
-            pages->HidePage<UIMainMenu>(std::move(onHidden));
-        } else if (pages != nullptr && page == GamePage::Game) {
-            pages->HidePage<UIGame>(std::move(onHidden));
-        } else if (onHidden) {
-            onHidden();
+        if (pages == nullptr) {
+            if (onHidden) onHidden();
+            return;
+        }
+        switch (page) {
+            case GamePage::MainMenu: pages->HidePage<UIMainMenu>(std::move(onHidden)); break;
+            case GamePage::Game: pages->HidePage<UIGame>(std::move(onHidden)); break;
+            case GamePage::Complete: pages->HidePage<UIComplete>(std::move(onHidden)); break;
+            case GamePage::GameOver: pages->HidePage<UIGameOver>(std::move(onHidden)); break;
+            case GamePage::CharacterSuggestion: pages->HidePage<UICharacterSuggestion>(std::move(onHidden)); break;
         }
     };
     links.CloseFirstPlayTip = [] { UIGame::CloseFirstPlayGameTip(); };
@@ -343,9 +355,12 @@ void GameBootstrap::WirePages() {
         mainMenu->SetBlackFade(fade);
         pages->RegisterPage(*mainMenu);
     }
+    LoadEndScreens(*pages, root, fade, hud);
     if (fade != nullptr) fade->GetTransform().SetAsLastSibling();  // over every page
     subscriptions.push_back(pages->OnPageOpenedEvent.Subscribe([this](UIPage& page, std::type_index type) {
         if (type == std::type_index(typeid(UIGame))) GameController::NotifyPageOpened(GamePage::Game);
+        if (type == std::type_index(typeid(UIComplete))) GameController::NotifyPageOpened(GamePage::Complete);
+        if (type == std::type_index(typeid(UIGameOver))) GameController::NotifyPageOpened(GamePage::GameOver);
         if (type == std::type_index(typeid(UIMainMenu))) {
             GameController::NotifyPageOpened(GamePage::MainMenu);
             Report("main menu shown");
@@ -354,6 +369,47 @@ void GameBootstrap::WirePages() {
             }
         }
     }));
+}
+
+void GameBootstrap::LoadEndScreens(UIController& pages, Engine::Transform* root, BlackFadeBehavior* fade, UIGame* hud) {
+    const auto pathOf = [this](const char* page) { return options.Content->PathOf(page).string(); };
+    const auto closeWudi = [] { Strandfire::CharacterBehaviour::CloseWudi.Raise(); };
+
+    UICompleteLinks& complete = UIComplete::Links();
+    complete = {};
+    complete.CloseWudi = closeWudi;
+    if (UIComplete* page = UIComplete::Load(pathOf("UI/Pages/Complete.json"), root)) {
+        page->SetBlackFade(fade);
+        page->SetLevelProgressionPanel(UIGame::LevelProgressionPanelStatic());
+        pages.RegisterPage(*page);
+    }
+
+    UIGameOverLinks& over = UIGameOver::Links();
+    over = {};
+    over.CloseWudi = closeWudi;
+    over.SubscribeCurrencyChanged = [](LevelSystem::CurrencyType type, std::function<void()> changed) {
+        Currency* currency = CurrenciesController::GetCurrency(type);
+        if (currency == nullptr) return Engine::Subscription();
+        return currency->OnCurrencyChanged.Subscribe([changed = std::move(changed)](Currency&, int) { changed(); });
+    };
+    if (UIGameOver* page = UIGameOver::Load(pathOf("UI/Pages/GameOver.json"), root)) pages.RegisterPage(*page);
+    UIMainMenu::Links().ResetReviveCounter = [] {
+        if (UIController* p = UIController::TryInstance()) {
+            if (auto* page = p->GetPage<UIGameOver>()) page->ResetCountRevive();
+        }
+    };
+
+    UIEndlessGameOver::Links() = {};
+    UIEndlessGameOver::Links().OnPauseExitButtonClicked = [hudRef = Engine::Ref<UIGame>(hud)] {
+        if (UIGame* h = hudRef.Get()) h->OnPauseExitButtonClicked();
+    };
+    if (UIEndlessGameOver* page = UIEndlessGameOver::Load(pathOf("UI/Pages/EndlessGameOver.json"), root)) {
+        pages.RegisterPage(*page);
+    }
+    UICharacterSuggestion::Links() = {};
+    if (UICharacterSuggestion* page = UICharacterSuggestion::Load(pathOf("UI/Pages/CharacterSuggestion.json"), root)) {
+        pages.RegisterPage(*page);
+    }
 }
 
 }  // namespace Kelvarin

@@ -20,6 +20,8 @@ class GameSettings;
 }
 class BlackFadeBehavior;
 class GameAutoplay;
+class UIController;
+class UIGame;
 
 struct GameBootOptions {
     Engine::ContentLibrary* Content = nullptr;           // borrowed; current library
@@ -51,6 +53,8 @@ private:
     void BuildGameScene();
     void WireLevelFlow();
     void WirePages();
+    // The completion, game-over, endless-result and character-suggestion pages.
+    void LoadEndScreens(UIController& pages, Engine::Transform* root, BlackFadeBehavior* fade, UIGame* hud);
     void Report(const std::string& line) const;
 
     Engine::Runtime& runtime;
