@@ -6,6 +6,7 @@
 #include "game/character/AutopilotControl.h"
 #include "game/character/Control.h"
 #include "game/level/ActiveRoom.h"
+#include "game/level/Drop.h"
 #include "game/level/ExitPointBehaviour.h"
 #include "game/level/ILevelEnemy.h"
 #include "game/startup/GameController.h"
@@ -27,6 +28,7 @@ void GameAutoplay::CreatePilot() {
             }
         }
     };
+    links.Pickups = [](std::vector<Engine::Vector3>& out) { LevelSystem::Drop::GetActivePickupPositions(out); };
     links.OpenExit = []() -> std::optional<Engine::Vector3> {
         const LevelSystem::ExitPointBehaviour* exit = ActiveRoom::GetExitPointBehaviour();
         if (exit == nullptr || !exit->IsExitActivated()) return std::nullopt;

@@ -16,20 +16,25 @@
 #include "game/character/WeaponUpgrade.h"
 #include "game/character/UpgradesController.h"
 #include "game/character/WeaponsController.h"
+#include "game/enemies/BalanceController.h"
+#include "game/enemies/EnemyController.h"
 #include "game/level/ActiveRoom.h"
+#include "game/level/Drop.h"
 #include "game/level/GameSettings.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelsDatabase.h"
 #include "game/level/NavMeshController.h"
+#include "game/level/WeaponCardDropBehaviour.h"
 #include "game/localization/DeviceLanguage.h"
 #include "game/localization/MultiLanguageManager.h"
 #include "game/online/OnlineServicesCore.h"
 #include "game/online/SocialSdk.h"
+#include "game/persistence/CurrenciesController.h"
+#include "game/persistence/ExperienceController.h"
 #include "game/persistence/GameData.h"
 #include "game/persistence/PrefsSettings.h"
 #include "game/persistence/SaveController.h"
-#include "game/persistence/CurrenciesController.h"
 #include "game/startup/GameAutoplay.h"
 #include "game/startup/GameController.h"
 #include "game/startup/GameLoading.h"
@@ -80,6 +85,11 @@ void ResetClassWideState() {
     Game::GameData::GameData::Reset();
     Strandfire::CameraController::Reset();
     Strandfire::CharacterBehaviour::ResetStatics();
+    CurrenciesController::Reset();
+    ExperienceController::Reset();
+    LevelSystem::WeaponCardDropBehaviour::ResetStatics();
+    Strandfire::BalanceController::ResetAll();
+    Strandfire::EnemyController::ResetAll();
 }
 
 }  // namespace
@@ -153,6 +163,10 @@ void GameBootstrap::BuildGameScene() {
     controller.AddComponent<Upgrades::UpgradesController>();
     controller.AddComponent<Strandfire::WeaponsController>();
     controller.AddComponent<Strandfire::CharactersController>();
+    controller.AddComponent<CurrenciesController>();
+    controller.AddComponent<ExperienceController>();
+    controller.AddComponent<Strandfire::EnemyController>();
+    controller.AddComponent<Strandfire::BalanceController>();
     controller.AddComponent<GameController>();
     if (options.Autoplay) {
         autoplay = std::make_unique<GameAutoplay>(runtime);
@@ -163,6 +177,18 @@ void GameBootstrap::BuildGameScene() {
 
 void GameBootstrap::WireLevelFlow() {
     using LevelSystem::LevelController;
+    Strandfire::CharactersController::SetExperienceLevelSource([] { return ExperienceController::CurrentExperienceLevel(); });
+    Strandfire::WeaponsController::Links().RegisterCardDrop = [](const std::string& cardTemplate) {
+        LevelSystem::Drop::RegisterCardDrop(cardTemplate);
+    };
+    LevelSystem::WeaponCardDropBehaviour::SetCardLookSource([](Strandfire::WeaponType type) {
+        LevelSystem::WeaponCardDropBehaviour::CardLook look;
+        if (const auto* weapon = Strandfire::WeaponsController::GetWeaponData(type)) {
+            look.title = weapon->name;
+            if (const auto* rarity = Strandfire::WeaponsController::GetRarityData(weapon->rarity)) look.rarityColor = rarity->mainColor;
+        }
+        return look;
+    });
     GameControllerLinks links;
     links.SetCameraEnemyShift = [](bool on) { Strandfire::CameraController::SetCameraShiftState(on); };
     links.ActivateMenuCamera = [] { Strandfire::CameraController::EnableCamera(Strandfire::CameraType::Menu); };
@@ -203,6 +229,16 @@ void GameBootstrap::WireLevelFlow() {
     LevelSystem::LevelHooks& hooks = LevelController::Hooks();
     hooks = {};
     hooks.MarkLoadingReady = [] { GameLoading::MarkAsReadyToHide(); };
+    hooks.IsWeaponUnlocked = [](Strandfire::WeaponType type) { return Strandfire::WeaponsController::IsWeaponUnlocked(type); };
+    hooks.HealCharacter = [](float hitPoints) {
+        if (auto* character = Strandfire::CharacterBehaviour::Instance()) character->Heal(hitPoints);
+    };
+    hooks.IsCharacterHealthFull = [] {
+        const auto* character = Strandfire::CharacterBehaviour::Instance();
+        return character == nullptr || character->FullHealth();
+    };
+    hooks.UpdateDifficulty = [] { Strandfire::BalanceController::UpdateDifficulty(); };
+    hooks.OnLevelWillBeStarted = [] { Strandfire::EnemyController::OnLevelWillBeStarted(); };
     hooks.SetCameraTarget = [](Engine::Transform& target) { Strandfire::CameraController::SetMainTarget(target); };
     hooks.SetUpCharacter = [](LevelSystem::ILevelCharacter& levelCharacter) {
         auto* character = dynamic_cast<Strandfire::CharacterBehaviour*>(&levelCharacter);
