@@ -22,7 +22,9 @@ void FollowingState::OnStart() {
 
 void FollowingState::OnUpdate() {
     const Engine::Vector3 player = Target->TargetPosition();
-    if (M::SqrDistance(player, cachedTargetPos) > ReplanDistance * ReplanDistance) {
+    const Engine::NavMeshAgent* walker = Target->Agent();
+    const bool lost = walker != nullptr && walker->IsActiveAndEnabled() && !walker->HasPath();
+    if (lost || M::SqrDistance(player, cachedTargetPos) > ReplanDistance * ReplanDistance) {
         cachedTargetPos = player;
         Target->MoveToPoint(cachedTargetPos);
     }

@@ -31,7 +31,11 @@ void PatrollingState::OnUpdate() {
     if (isStationary) return;
     const std::vector<Engine::Vector3>& points = Target->PatrollingPoints();
     if (points.empty()) return;
-    if (!idling && M::SqrDistance(Position(), points[static_cast<size_t>(pointId)]) <= PointReach * PointReach) {
+    const Engine::Vector3 point = points[static_cast<size_t>(pointId)];
+    Engine::NavMeshAgent* walker = Target->Agent();
+    // A patrol that started before the room's mesh was ready sets off once the agent is on it.
+    if (!idling && walker != nullptr && !walker->HasPath() && walker->IsActiveAndEnabled()) Target->MoveToPoint(point);
+    if (!idling && M::SqrDistance(Position(), point) <= PointReach * PointReach) {
         if (points.size() == 1) {
             isStationary = true;
             Target->StopMoving();

@@ -20,6 +20,7 @@
 #include "game/enemies/EnemyController.h"
 #include "game/level/ActiveRoom.h"
 #include "game/level/LevelController.h"
+#include "game/level/RoomEntities.h"
 #include "tests/engine/navigation/NavTestRooms.h"
 #include "tests/game/character/CharacterTestWorld.h"
 
@@ -39,12 +40,12 @@ inline const char* ProjectileTemplates = R"({"templates": [
      {"type": "EnemyBulletBehavior"}]},
   {"name": "Test_Grenade", "components": [
      {"type": "SphereCollider", "radius": 0.2},
-     {"type": "Rigidbody", "mass": 1, "isKinematic": true, "useGravity": false},
+     {"type": "Rigidbody", "mass": 1, "isKinematic": true, "useGravity": false, "drag": 12},
      {"type": "GrenadeBehavior", "angle": 45, "gravity": 150, "explosionRadius": 2.5, "sphereRenderer": {"ref": "Marker"}}],
    "children": [{"name": "Marker", "components": [{"type": "MeshRenderer", "mesh": "sphere", "unlit": true}]}]},
   {"name": "Test_EliteGrenade", "components": [
      {"type": "SphereCollider", "radius": 0.2},
-     {"type": "Rigidbody", "mass": 1, "isKinematic": true, "useGravity": false},
+     {"type": "Rigidbody", "mass": 1, "isKinematic": true, "useGravity": false, "drag": 12},
      {"type": "GrenadeBehavior", "explosionRadius": 3.5}]}
 ]})";
 
@@ -89,6 +90,10 @@ struct EnemyBehaviourWorld {
 
     EnemyBehaviourWorld() {
         Engine::NavTest::Install(runtime, [](Engine::NavMeshBuildSources& s) { Engine::NavTest::AddFloor(s, 60.0f, 60.0f); });
+        Engine::GameObject& floor = runtime.CreateObject("Floor");
+        floor.SetLayer(Engine::LayerMask::NameToLayer("Ground"));
+        floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        floor.AddComponent<Engine::BoxCollider>().SetSize({60.0f, 1.0f, 60.0f});
         Engine::GameObject& player = chars.character->GetGameObject();
         player.SetLayer(Engine::LayerMask::NameToLayer("Player"));
         auto* capsule = player.GetComponent<Engine::CapsuleCollider>();
@@ -165,6 +170,13 @@ struct EnemyBehaviourWorld {
         const Engine::Vector3 toPlayer = Engine::Math::Flat(-position);
         if (Engine::Math::SqrMagnitude(toPlayer) > 0.0f) root.GetTransform().SetRotation(Engine::Math::LookRotation(toPlayer));
         enemy.SetEnemyData(Row(type, stats), elite);
+        // Into the room's list, as the room's spawner puts it there (blasts read that list).
+        LevelSystem::ActiveRoom::SetEnemyFactory(
+            [&root](const LevelSystem::EnemyEntityData&, Engine::Transform&) { return &root; });
+        (void)LevelSystem::ActiveRoom::SpawnEnemy(
+            LevelSystem::EnemyEntityData(type, position, Engine::Math::Identity(), Engine::Vector3{1.0f}, elite, {},
+                                         LevelSystem::EnemyUsage::Config),
+            false, false, 1);
         enemy.Initialise();
         return enemy;
     }
