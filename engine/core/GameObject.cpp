@@ -71,8 +71,19 @@ void GameObject::PropagateActive(bool parentActive) {
         c->RefreshLive();
         if (activeInHierarchy != nowActive) return;  // a hook flipped us again; that call finished the job
     }
-    const std::vector<Transform*> kids = transform->Children();
-    for (Transform* child : kids) child->GetGameObject().PropagateActive(activeInHierarchy);
+    if (transform->Children().empty()) return;
+    // The children as they are now (hooks may re-parent), copied into a list per nesting depth
+    // that keeps its capacity: pooled objects switch on and off every shot without allocating.
+    // Entries are reached by index because a deeper level may grow the outer list.
+    thread_local std::vector<std::vector<Transform*>> kidsByDepth;
+    thread_local size_t depth = 0;
+    const size_t level = depth++;
+    if (kidsByDepth.size() <= level) kidsByDepth.resize(level + 1);
+    kidsByDepth[level].assign(transform->Children().begin(), transform->Children().end());
+    for (size_t i = 0; i < kidsByDepth[level].size(); ++i) {
+        kidsByDepth[level][i]->GetGameObject().PropagateActive(activeInHierarchy);
+    }
+    --depth;
 }
 
 void GameObject::RenewIdentity() {

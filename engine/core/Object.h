@@ -29,6 +29,9 @@ public:
 protected:
     // Every Ref taken so far reads empty from now on; the object lives on (pool reuse).
     void RenewAnchor() {
+        // Nobody holds a handle to it: there is nothing to invalidate, and no allocation on a
+        // pool's hand-out.
+        if (anchor.use_count() == 1) return;
         anchor->alive = false;
         anchor = std::make_shared<detail::Anchor>();
     }

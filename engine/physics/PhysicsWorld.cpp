@@ -564,6 +564,9 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> pairs;     // overlapping now, sorted by ids
     std::vector<Pair> newPairs;
     std::vector<Event> exits;
+    // Exits of Unregister, one list per nesting depth.
+    std::vector<std::vector<Event>> endedByDepth;
+    size_t unregisterDepth = 0;
     std::vector<Event> enters;
     std::vector<Event> stays;
     std::vector<int> candidates;
@@ -643,14 +646,24 @@ void PhysicsWorld::Unregister(Collider& collider) {
     // Another collider of a dynamic object may now be the simulated one.
     m.RefreshObject(go, false);
 
-    // End its pairs now: the collider may be about to be destroyed.
-    std::vector<Impl::Event> ended;
+    // End its pairs now: the collider may be about to be destroyed. The exits are collected in a
+    // list per nesting depth (an exit handler may deactivate another collider) that keeps its
+    // capacity, so a pooled bullet going out allocates nothing; reached by index, as a deeper
+    // level may grow the outer list.
+    const size_t level = m.unregisterDepth++;
+    if (m.endedByDepth.size() <= level) m.endedByDepth.resize(level + 1);
+    m.endedByDepth[level].clear();
     std::erase_if(m.pairs, [&](const Impl::Pair& p) {
         if (p.idA != id && p.idB != id) return false;
-        if (p.announced) ended.push_back({Impl::EventKind::Exit, p.idA, p.idB, p.a, p.b});
+        if (p.announced) m.endedByDepth[level].push_back({Impl::EventKind::Exit, p.idA, p.idB, p.a, p.b});
         return true;
     });
-    for (const Impl::Event& e : ended) m.Dispatch(e);
+    for (size_t i = 0; i < m.endedByDepth[level].size(); ++i) {
+        const Impl::Event e = m.endedByDepth[level][i];
+        m.Dispatch(e);
+    }
+    m.endedByDepth[level].clear();
+    --m.unregisterDepth;
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {

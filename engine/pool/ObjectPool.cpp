@@ -81,7 +81,9 @@ GameObject* ObjectPool::HandOut(std::uint32_t index, bool activate) {
     e.state = EntryState::Out;
     e.seenActive = false;
     if (e.handedOutBefore) {
-        // Refs from the previous use must not reach the new one.
+        // Refs from the previous use must not reach the new one. The pool's own handle goes
+        // first: an object nobody else holds keeps its anchors (no allocation per hand-out).
+        e.object.Reset();
         go->RenewIdentity();
         e.object = Ref<GameObject>(go);
     }
