@@ -8,6 +8,8 @@
 #include "game/character/CharacterComponentTypes.h"
 #include "game/character/ProgressionDatabases.h"
 #include "game/core/ComponentTypes.h"
+#include "game/enemies/EnemyComponentTypes.h"
+#include "game/enemies/EnemyComponentTypes.h"
 #include "game/enemies/EnemyContent.h"
 #include "game/level/LevelComponentTypes.h"
 #include "game/level/LevelContent.h"
@@ -66,6 +68,7 @@ void CheckTemplates(Engine::ContentLibrary& content, GameContentReport& report) 
     Engine::RegisterAnimationComponentTypes(content.Components());
     LevelSystem::RegisterLevelComponentTypes(content.Components());
     Strandfire::RegisterCharacterComponentTypes(content.Components());
+    Strandfire::RegisterEnemyComponentTypes(content.Components());
     Game::Language::LangComponentTypes::Register(content.Components());
     if (!std::filesystem::is_directory(content.PathOf("Templates"))) return;
     report.checked.push_back("Templates/");
