@@ -23,7 +23,7 @@ public:
     [[nodiscard]] virtual bool IsElite() const { return false; }
     // A player bullet or explosion hit it: `projectilePosition` is where the projectile was,
     // `projectileDirection` the unit direction it travelled (the knock-back pushes along it).
-    // Damage 0 is a hit that hurts nothing (a lava shell's touch, the no-damage switch).
+    // Damage 0 is a hit that hurts nothing (the no-damage switch).
     virtual void TakeDamage(float damage, Engine::Vector3 projectilePosition, Engine::Vector3 projectileDirection) = 0;
     // Stops it acting for `duration` seconds (shotgun pellets, Tesla bolts).
     virtual void Stun(float duration) = 0;

@@ -9,18 +9,16 @@ namespace Kelvarin::Strandfire {
 
 class MinigunBulletBehavior : public PlayerBulletBehavior {
 public:
+    MinigunBulletBehavior() : MinigunBulletBehavior("Minigun Wall Hit") {}
+
     void Initialise(float damage, float speed, IEnemyTarget* currentTarget, float autoDisableTime,
                     bool autoDisableOnHit) override;
     void OnEnemyHitted(IEnemyTarget* enemy) override;
     void OnObstacleHitted() override;
 
 protected:
+    // A variant with its own wall burst.
     explicit MinigunBulletBehavior(std::string_view wallHitName) : wallHitParticle(wallHitName) {}
-
-public:
-    MinigunBulletBehavior() : MinigunBulletBehavior("Minigun Wall Hit") {}
-
-protected:
     void Awake() override;
     void ClearTrail();
 
