@@ -133,7 +133,7 @@ public:
     // Endless-mode revive in place.
     void ReceiveWuJin();
     // After a revive: every enemy already inside the sphere enters it again.
-    void ResetDetector();
+    void ResetDetector() override;
     // A heal pick-up, in hit points.
     void Heal(float amount);
     void TryAddClosestEnemy(IEnemyTarget& enemy);

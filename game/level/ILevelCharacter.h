@@ -27,6 +27,8 @@ public:
     virtual void MoveForwardAndDisable(float seconds) = 0;
     // A level is about to be played: the gun recalculates its damage for it.
     virtual void OnLevelLoaded() = 0;
+    // After a revive: the enemies already within weapon range are seen again.
+    virtual void ResetDetector() = 0;
 };
 
 }  // namespace Kelvarin::LevelSystem

@@ -20,6 +20,7 @@
 #include "game/level/NavMeshController.h"
 #include "game/level/RoomData.h"
 #include "game/level/WorldData.h"
+#include "game/analytics/GameTracker.h"
 #include "game/localization/MultiLanguageManager.h"
 #include "game/persistence/CurrenciesController.h"
 #include "game/persistence/SaveController.h"
@@ -100,6 +101,7 @@ void LevelController::Reset() {
     activeWorldData = nullptr;
     manualExitActivation = false;
     lastLevelMoneyCollected = 0;
+    lastCardsReward.clear();
     isGameplayActive = false;
     needCharacterSugession = false;
     roomRewards.clear();
@@ -467,7 +469,94 @@ void LevelController::ResumeAfterRoomChange() {
     ActiveRoom::ActivateEnemies();
 }
 
-void LevelController::OnLevelCompleted() { OnLevelCompletedEvent.Raise(); }
+void LevelController::OnLevelCompleted() {
+    isGameplayActive = false;
+    LevelData* level = currentLevelData;
+    const LevelSave* save = GetLevelSave();
+    const int world = save != nullptr ? save->WorldIndex + 1 : 1;
+    const int levelNumber = save != nullptr ? save->LevelIndex + 1 : 1;
+    GameTracker::TrackerEvent("level_end");
+    GameTracker::TrackerEvent(fmt::format("level_end_{}_{}", world, levelNumber));
+    if (hooks.GameDayIndex && hooks.GameDayIndex() == 0) GameTracker::TrackerEvent("level_end_d0");
+    GameTracker::TrackerForFb("fb_mobile_rate");
+
+    lastCardsReward.clear();
+    if (level != nullptr) {
+        CurrenciesController::Add(CurrencyType::Coin, level->GetCoinsReward());
+        const auto isUnlocked = [](Strandfire::WeaponType type) {
+            return hooks.IsWeaponUnlocked ? hooks.IsWeaponUnlocked(type) : false;
+        };
+        lastCardsReward = level->GetCardsReward(isUnlocked);
+        Call(hooks.AddCards, lastCardsReward);
+        Call(hooks.ShowCompletionExperience, level->XPAmount());
+    }
+    InitialiseCharacterSuggestion();
+    IncreaseLevelInSave();
+    SaveController::MarkAsSaveIsRequired();
+    Call(hooks.ShowCompletionPage);
+    if (level != nullptr) level->OnLevelCompleted();
+    OnLevelCompletedEvent.Raise();
+}
+
+void LevelController::InitialiseCharacterSuggestion() {
+    needCharacterSugession = false;
+    const LevelData* level = currentLevelData;
+    if (level == nullptr || !level->HasCharacterSuggestion() || !hooks.PrepareCharacterSuggestion) return;
+    needCharacterSugession = hooks.PrepareCharacterSuggestion(level->XPAmount());
+}
+
+void LevelController::IncreaseLevelInSave() {
+    LevelSave* save = GetLevelSave();
+    if (save == nullptr) return;
+    if (levelsDatabase != nullptr && levelsDatabase->DoesNextLevelExist(save->WorldIndex, save->LevelIndex)) {
+        save->LevelIndex += 1;
+    } else {
+        save->WorldIndex += 1;
+        save->LevelIndex = 0;
+    }
+}
+
+int LevelController::CurrentPassLevel() {
+    const LevelSave* save = GetLevelSave();
+    return save != nullptr ? save->LevelIndex * (save->WorldIndex + 1) : 0;
+}
+
+void LevelController::OnPlayerDied() {
+    if (!isGameplayActive) return;
+    isGameplayActive = false;
+    OnPlayerDiedEvent.Raise();
+    SetMovementControl(false);
+    Call(hooks.ShowFailurePage);
+    // Coins picked up so far are the player's now, whatever the failure page leads to.
+    if (lastLevelMoneyCollected != 0) CurrenciesController::Add(CurrencyType::Coin, lastLevelMoneyCollected);
+    lastLevelMoneyCollected = 0;
+    const LevelSave* save = GetLevelSave();
+    GameTracker::TrackerEvent("player_death");
+    if (save != nullptr) GameTracker::TrackerEvent(fmt::format("player_death_{}_{}", save->WorldIndex + 1, save->LevelIndex + 1));
+}
+
+void LevelController::OnLevelFailed() {
+    if (currentLevelData != nullptr) currentLevelData->OnLevelFailed();
+}
+
+void LevelController::ReviveCharacter() {
+    ILevelCharacter* character = CharacterBehaviour();
+    const RoomData* room = nullptr;
+    if (currentLevelData != nullptr && currentRoomIndex < static_cast<int>(currentLevelData->Rooms().size())) {
+        room = &currentLevelData->Rooms()[static_cast<size_t>(currentRoomIndex)];
+    }
+    if (room != nullptr) PlaceCharacterAt(room->spawnPoint);
+    isGameplayActive = true;
+    if (character != nullptr) {
+        character->Reload(true);
+        character->Activate(false);
+        if (room != nullptr) PlaceCharacterAt(room->spawnPoint);
+        character->ResetDetector();
+    }
+    SetMovementControl(true);
+}
+
+void LevelController::ClearDeadEnemy(ILevelEnemy& enemy) { ActiveRoom::ClearEnemy(enemy); }
 
 bool LevelController::DoesNextRoomExist() {
     return isLevelLoaded && currentLevelData != nullptr &&
@@ -645,7 +734,7 @@ bool LevelController::ExitRoomDev() {
 
 void LevelController::NextLevelDev() {
     needCharacterSugession = false;
-    Call(hooks.IncreaseLevelInSave);
+    IncreaseLevelInSave();
     Call(hooks.OnLevelCompleteClosed);
 }
 

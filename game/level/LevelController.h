@@ -98,8 +98,28 @@ public:
     // The player entered the open exit gate: next room behind the curtain, or the level is
     // completed after the last room.
     static void OnPlayerExitLevel();
-    // The last room was left: the hand-off to the level completion (OnLevelCompletedEvent).
+    // The last room was left: pays the level's designer coins and cards, advances the campaign
+    // position, decides the character suggestion and hands over to the completion page.
     static void OnLevelCompleted();
+    // Whether the completed level leads to the character suggestion page.
+    static void InitialiseCharacterSuggestion();
+    // The next campaign position: the next level of the world, or the first level of the next
+    // world (past the last world the lookups wrap around to the first).
+    static void IncreaseLevelInSave();
+    // LevelIndex x (WorldIndex + 1): the ads' progress measure, 0 at the first level of a world.
+    [[nodiscard]] static int CurrentPassLevel();
+
+    // --- death and revive
+    // The character's real death (half a second after it fell). Ignored once the level ended.
+    // Pays the coins collected so far and shows the failure page.
+    static void OnPlayerDied();
+    // The level's own failure hooks.
+    static void OnLevelFailed();
+    // A revive from the failure page: full health at the room's spawn point, play resumes with
+    // the room as it was.
+    static void ReviveCharacter();
+    // The endless mode's body cleanup.
+    static void ClearDeadEnemy(ILevelEnemy& enemy);
     [[nodiscard]] static bool DoesNextRoomExist();
 
     // Developer command: room 0 again with fresh enemies. Nothing without a loaded level.
@@ -160,6 +180,9 @@ public:
     [[nodiscard]] static bool NeedCharacterSugession() { return needCharacterSugession; }
     static void SetNeedCharacterSugession(bool value) { needCharacterSugession = value; }
     [[nodiscard]] static int LastLevelMoneyCollected() { return lastLevelMoneyCollected; }
+    // The weapon cards the last completed level paid (as they were decided before they unlocked
+    // anything).
+    [[nodiscard]] static const std::vector<Strandfire::WeaponType>& LastCardsReward() { return lastCardsReward; }
     static void SetLastLevelMoneyCollected(int coins) { lastLevelMoneyCollected = coins; }
     [[nodiscard]] static int WuJinRound() { return wuJinRound; }
     static void SetWuJinRound(int round) { wuJinRound = round; }
@@ -224,6 +247,7 @@ private:
     static inline WorldData* activeWorldData = nullptr;
     static inline bool manualExitActivation = false;
     static inline int lastLevelMoneyCollected = 0;
+    static inline std::vector<Strandfire::WeaponType> lastCardsReward;
     static inline bool isGameplayActive = false;
     static inline bool needCharacterSugession = false;
     static inline std::vector<std::vector<DropData>> roomRewards;

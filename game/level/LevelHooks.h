@@ -86,9 +86,20 @@ struct LevelHooks {
     std::function<void()> MarkLoadingReady;
     std::function<void()> OnLevelCompleteClosed;
 
-    // --- completion
-    // Advances the campaign position as a completed level does.
-    std::function<void()> IncreaseLevelInSave;
+    // --- death and completion
+    // The game controller's failure page (its level-failed step).
+    std::function<void()> ShowFailurePage;
+    // The game controller's completion page; the level is unloaded once that page opened.
+    std::function<void()> ShowCompletionPage;
+    // The level's weapon cards go to the weapons controller.
+    std::function<void(const std::vector<Strandfire::WeaponType>& cards)> AddCards;
+    // The completion page's experience label shows the level's points (granted later).
+    std::function<void(int xpAmount)> ShowCompletionExperience;
+    // Feeds the character suggestion page for a completed level worth `xpAmount` points; false
+    // when there is nothing to suggest (no next character, or no progress to show).
+    std::function<bool(int xpAmount)> PrepareCharacterSuggestion;
+    // The install's calendar-day index (0 on the first day).
+    std::function<int()> GameDayIndex;
 };
 
 }  // namespace Kelvarin::LevelSystem

@@ -224,6 +224,21 @@ void GameBootstrap::WireLevelFlow() {
         }
     };
     links.CloseFirstPlayTip = [] { UIGame::CloseFirstPlayGameTip(); };
+    links.ReviveCharacter = [] { LevelController::ReviveCharacter(); };
+    links.OnLevelFailed = [] { LevelController::OnLevelFailed(); };
+    links.NeedCharacterSuggestion = [] { return LevelController::NeedCharacterSugession(); };
+    links.GainCompletedLevelXp = [] {
+        if (const auto* level = LevelController::CurrentLevelData()) ExperienceController::GainXPPoints(level->XPAmount());
+    };
+    links.FillCompletePage = [] {
+        UIController* pages = UIController::TryInstance();
+        UIComplete* page = pages != nullptr ? pages->GetPage<UIComplete>() : nullptr;
+        const auto* level = LevelController::CurrentLevelData();
+        if (page == nullptr || level == nullptr) return;
+        // The level just played: the save has already moved on to the next one.
+        page->SetData(LevelSystem::ActiveRoom::CurrentWorldIndex() + 1, LevelSystem::ActiveRoom::CurrentLevelIndex() + 1,
+                      level->GetCoinsReward(), level->XPAmount(), LevelController::LastCardsReward());
+    };
     GameController::SetLinks(std::move(links));
 
     LevelSystem::LevelHooks& hooks = LevelController::Hooks();
@@ -237,6 +252,29 @@ void GameBootstrap::WireLevelFlow() {
         const auto* character = Strandfire::CharacterBehaviour::Instance();
         return character == nullptr || character->FullHealth();
     };
+    hooks.ShowFailurePage = [] { GameController::OnLevelFailded(); };
+    hooks.ShowCompletionPage = [] { GameController::LevelComplete(); };
+    hooks.AddCards = [](const std::vector<Strandfire::WeaponType>& cards) { Strandfire::WeaponsController::AddCards(cards); };
+    hooks.ShowCompletionExperience = [](int xpAmount) {
+        UIController* pages = UIController::TryInstance();
+        if (auto* page = pages != nullptr ? pages->GetPage<UIComplete>() : nullptr) page->UpdateExperienceLabel(xpAmount);
+    };
+    hooks.PrepareCharacterSuggestion = [](int xpAmount) {
+        const Strandfire::Character* last = Strandfire::CharactersController::LastUnlockedCharacter();
+        const Strandfire::Character* next = Strandfire::CharactersController::NextCharacterToUnlock();
+        const ExperienceController* experience = ExperienceController::Instance();
+        if (last == nullptr || next == nullptr || experience == nullptr) return false;
+        const int a = ExperienceController::GetXpPointsRequiredForLevel(last->RequiredLevel());
+        const int b = ExperienceController::GetXpPointsRequiredForLevel(next->RequiredLevel());
+        const auto progress = UICharacterSuggestion::Progressions(a, b, experience->ExperiencePoints(), xpAmount);
+        if (!progress) return false;  // both need the same experience: nothing to fill
+        UIController* pages = UIController::TryInstance();
+        auto* page = pages != nullptr ? pages->GetPage<UICharacterSuggestion>() : nullptr;
+        if (page == nullptr) return false;
+        page->SetData(progress->lastProgression, progress->currentProgression, *next);
+        return true;
+    };
+    hooks.GameDayIndex = [] { return Initialiser::GameDayIndex(); };
     hooks.UpdateDifficulty = [] { Strandfire::BalanceController::UpdateDifficulty(); };
     hooks.OnLevelWillBeStarted = [] { Strandfire::EnemyController::OnLevelWillBeStarted(); };
     hooks.SetCameraTarget = [](Engine::Transform& target) { Strandfire::CameraController::SetMainTarget(target); };
@@ -356,6 +394,7 @@ void GameBootstrap::WirePages() {
 
     Strandfire::CharacterLinks& characterLinks = Strandfire::CharacterBehaviour::Links();
     characterLinks = {};
+    characterLinks.OnPlayerDied = [] { LevelController::OnPlayerDied(); };
     characterLinks.SetCameraTargetEnemy = [](Strandfire::IEnemyTarget* enemy) {
         Strandfire::CameraController::SetEnemyTarget(enemy != nullptr ? &enemy->TargetTransform() : nullptr);
     };

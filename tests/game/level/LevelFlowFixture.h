@@ -51,6 +51,7 @@ public:
     int Disables = 0;
     int ExitWalks = 0;
     int LevelLoads = 0;
+    int DetectorResets = 0;
     bool Active = false;
 
     void SetPosition(Engine::Vector3 position) override {
@@ -76,6 +77,7 @@ public:
         ++ExitWalks;
     }
     void OnLevelLoaded() override { ++LevelLoads; }
+    void ResetDetector() override { ++DetectorResets; }
     void OnNavMeshUpdated() override { ++NavMeshUpdates; }
 };
 
