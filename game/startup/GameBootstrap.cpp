@@ -11,6 +11,7 @@
 #include "game/character/CharacterBehaviour.h"
 #include "game/character/CharactersController.h"
 #include "game/character/Control.h"
+#include "game/character/GunFactory.h"
 #include "game/character/IEnemyTarget.h"
 #include "game/character/Joystick.h"
 #include "game/character/WeaponUpgrade.h"
@@ -31,6 +32,7 @@
 #include "game/online/OnlineServicesCore.h"
 #include "game/online/SocialSdk.h"
 #include "game/persistence/CurrenciesController.h"
+#include "game/persistence/EconomyDatabases.h"
 #include "game/persistence/ExperienceController.h"
 #include "game/persistence/GameData.h"
 #include "game/persistence/PrefsSettings.h"
@@ -51,6 +53,8 @@
 #include "game/ui/UIMainMenu.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Kelvarin {
 namespace {
@@ -177,6 +181,11 @@ void GameBootstrap::BuildGameScene() {
 
 void GameBootstrap::WireLevelFlow() {
     using LevelSystem::LevelController;
+    Strandfire::WeaponsController::Links().SetGun = [](const Strandfire::WeaponData& weapon, bool refresh) {
+        if (auto* character = Strandfire::CharacterBehaviour::Instance()) {
+            (void)Strandfire::GunFactory::Equip(*character, weapon, refresh, refresh, refresh);
+        }
+    };
     Strandfire::CharactersController::SetExperienceLevelSource([] { return ExperienceController::CurrentExperienceLevel(); });
     Strandfire::WeaponsController::Links().RegisterCardDrop = [](const std::string& cardTemplate) {
         LevelSystem::Drop::RegisterCardDrop(cardTemplate);
@@ -289,8 +298,9 @@ void GameBootstrap::WireLevelFlow() {
         };
         Strandfire::CharactersController::ApplySelectedCharacter(apply);
         character->Initialise();
-        if (auto* upgrade = Strandfire::WeaponsController::GetCurrentWeaponUpgrade()) {
-            if (const auto* stage = upgrade->GetCurrentStage()) character->SetRange(stage->rangeRadius);
+        // The selected weapon's gun in the hands, with its range.
+        if (const Strandfire::WeaponData* weapon = Strandfire::WeaponsController::GetCurrentWeapon()) {
+            (void)Strandfire::GunFactory::Equip(*character, *weapon);
         }
     };
     hooks.SetMovementControl = [](bool enabled) {
@@ -463,8 +473,14 @@ void GameBootstrap::LoadEndScreens(UIController& pages, Engine::Transform* root,
     over = {};
     over.CloseWudi = closeWudi;
     over.SubscribeCurrencyChanged = [](LevelSystem::CurrencyType type, std::function<void()> changed) {
-        Currency* currency = CurrenciesController::GetCurrency(type);
-        if (currency == nullptr) return Engine::Subscription();
+        // The pages are set up before the wallet: watch the database's currency itself, which is
+        // the one the wallet will hold.
+        CurrenciesDatabase* database = EconomyDatabases::Currencies();
+        if (database == nullptr) return Engine::Subscription();
+        const auto found = std::find_if(database->currencies.begin(), database->currencies.end(),
+                                        [type](const Currency& c) { return c.currencyType == type; });
+        if (found == database->currencies.end()) return Engine::Subscription();
+        Currency* currency = &*found;
         return currency->OnCurrencyChanged.Subscribe([changed = std::move(changed)](Currency&, int) { changed(); });
     };
     if (UIGameOver* page = UIGameOver::Load(pathOf("UI/Pages/GameOver.json"), root)) pages.RegisterPage(*page);
