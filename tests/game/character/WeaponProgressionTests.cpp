@@ -1,6 +1,7 @@
 #include "tests/game/character/ProgressionTestWorld.h"
 
 #include "game/character/WeaponDatabase.h"
+#include "game/persistence/CurrenciesController.h"
 
 using namespace ProgressionTest;
 using Kelvarin::SaveController;
@@ -210,6 +211,60 @@ TEST_F(WeaponProgressionTest, ASecondTrackOfATypeIsNotRegistered) {
     EXPECT_EQ(Kelvarin::Upgrades::UpgradesController::GetUpgradeByType(UpgradeType::Tesla), nullptr);
     EXPECT_TRUE(log.Contains("[Perks]: Upgrade with type Tesla isn't registered!"));
     EXPECT_TRUE(WeaponsController::IsTutorialWeaponUpgraded() == false);
+}
+
+}  // namespace
+
+namespace {
+
+// A coin wallet over the progression world's save.
+class Wallet {
+public:
+    explicit Wallet(int coins) {
+        Kelvarin::CurrenciesController::Reset();
+        database.currencies.emplace_back();
+        Kelvarin::CurrenciesController::Initialise(database);
+        Kelvarin::CurrenciesController::Set(Kelvarin::LevelSystem::CurrencyType::Coin, coins);
+    }
+    ~Wallet() { Kelvarin::CurrenciesController::Reset(); }
+    Wallet(const Wallet&) = delete;
+    Wallet& operator=(const Wallet&) = delete;
+    [[nodiscard]] static int Coins() { return Kelvarin::CurrenciesController::Get(Kelvarin::LevelSystem::CurrencyType::Coin); }
+    Kelvarin::CurrenciesDatabase database;
+};
+
+TEST_F(WeaponProgressionTest, BuyingTheNextStagePaysItOnlyWhenTheWalletCoversItAndTheWeaponIsOwned) {
+    StartTwoWeapons();
+    Wallet wallet(150);
+    int upgradedEvents = 0;
+    const Engine::Subscription onUpgraded = WeaponsController::OnWeaponUpgraded.Subscribe([&] { ++upgradedEvents; });
+
+    EXPECT_EQ(WeaponsController::NextUpgradePrice(WeaponType::Minigun), 100);
+    EXPECT_EQ(WeaponsController::NextUpgradePrice(WeaponType::Shotgun), -1);  // locked: cards unlock it
+    EXPECT_FALSE(WeaponsController::BuyNextUpgrade(WeaponType::Shotgun));
+    ASSERT_TRUE(WeaponsController::BuyNextUpgrade(WeaponType::Minigun));
+    EXPECT_EQ(Wallet::Coins(), 50);
+    EXPECT_EQ(TrackOf(UpgradeType::Minigun)->UpgradeLevel(), 2);
+    EXPECT_EQ(upgradedEvents, 1);
+    // Maxed out now; and even with coins a missing next stage buys nothing.
+    EXPECT_EQ(WeaponsController::NextUpgradePrice(WeaponType::Minigun), -1);
+    Kelvarin::CurrenciesController::Set(Kelvarin::LevelSystem::CurrencyType::Coin, 1000);
+    EXPECT_FALSE(WeaponsController::BuyNextUpgrade(WeaponType::Minigun));
+    EXPECT_EQ(Wallet::Coins(), 1000);
+}
+
+TEST_F(WeaponProgressionTest, ACharacterStepIsBoughtWithExactlyItsPriceAndNotWithLess) {
+    characterDb.characters = {MakeCharacter(CharacterType::Character_01, 1, 3)};
+    StartCharacters();
+    using Kelvarin::Strandfire::CharactersController;
+    Wallet wallet(99);
+    EXPECT_EQ(CharactersController::NextUpgradePrice(CharacterType::Character_01), 100);
+    EXPECT_FALSE(CharactersController::BuyNextUpgrade(CharacterType::Character_01));
+    EXPECT_EQ(CharactersController::SelectedCharacter()->GetCurrentUpgradeIndex(), 0);
+    Kelvarin::CurrenciesController::Set(Kelvarin::LevelSystem::CurrencyType::Coin, 100);
+    ASSERT_TRUE(CharactersController::BuyNextUpgrade(CharacterType::Character_01));
+    EXPECT_EQ(Wallet::Coins(), 0);
+    EXPECT_EQ(CharactersController::SelectedCharacter()->GetCurrentUpgradeIndex(), 1);
 }
 
 }  // namespace
