@@ -18,6 +18,7 @@
 #include "game/enemies/MonsterLevelAttributes.h"
 #include "game/enemies/WeaponRigBehavior.h"
 #include "game/level/ActiveRoom.h"
+#include "game/level/Drop.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelData.h"
 #include "game/level/NavMeshController.h"
@@ -337,7 +338,11 @@ void BaseEnemyBehavior::OnDeath() {
 
     DropResources();
     PlaySound("enemyScreems", 1.0f, 1.0f);
-    if (links.OnEnemyKilled) links.OnEnemyKilled(*this);
+    if (links.OnEnemyKilled) {
+        links.OnEnemyKilled(*this);
+    } else {
+        LevelController::OnEnemyKilled(*this);
+    }
     OnDiedEvent.Raise(*this);
     IEnemyTarget::OnEnemyDiedEvent.Raise(*this);
     HasTakenDamage = false;
@@ -378,7 +383,7 @@ void BaseEnemyBehavior::RestoreRagdoll() {
 bool BaseEnemyBehavior::IsGameplayActive() const { return LevelController::IsGameplayActive(); }
 
 void BaseEnemyBehavior::DropResources() {
-    if (!IsGameplayActive() || !links.DropItem) return;
+    if (!IsGameplayActive()) return;
     Engine::Runtime& runtime = GetRuntime();
     Engine::Random& rng = runtime.Rng();
     const Engine::Vector3 at = GetTransform().Position();
@@ -398,14 +403,12 @@ void BaseEnemyBehavior::DropResources() {
                 request.drop.amount = part;
                 request.position = at;
                 request.yawDegrees = rng.Range(0.0f, 360.0f);
-                request.style = DropFallingStyle::Coin;
+                request.style = LevelSystem::DropFallingStyle::Coin;
                 request.pickableAfterSeconds = CoinPickDelay;
                 if (delay <= 0.0f) {
-                    links.DropItem(request);
+                    SpawnDrop(request);
                 } else {
-                    runtime.Timers().After(delay, Engine::TimeBase::Game, [request] {
-                        if (links.DropItem) links.DropItem(request);
-                    });
+                    runtime.Timers().After(delay, Engine::TimeBase::Game, [request] { SpawnDrop(request); });
                 }
             }
             PlaySound("coinAppear", 0.6f);
@@ -416,7 +419,7 @@ void BaseEnemyBehavior::DropResources() {
             request.position = at;
             request.pickableAfterSeconds = ItemPickDelay;
             if (drop.dropType != LevelSystem::DropableItemType::WeaponCard) request.yawDegrees = rng.Range(0.0f, 360.0f);
-            links.DropItem(request);
+            SpawnDrop(request);
         }
     }
     const LevelSystem::LevelData* roomLevel = LevelSystem::ActiveRoom::GetLevelData();
@@ -428,10 +431,19 @@ void BaseEnemyBehavior::DropResources() {
                                              WeaponType::Dummy, heal.Random(rng));
         request.position = at;
         request.yawDegrees = rng.Range(0.0f, 360.0f);
-        request.style = DropFallingStyle::Coin;
+        request.style = LevelSystem::DropFallingStyle::Coin;
         request.pickableAfterSeconds = HealPickDelay;
-        links.DropItem(request);
+        SpawnDrop(request);
     }
+}
+
+void BaseEnemyBehavior::SpawnDrop(const EnemyDropRequest& request) {
+    if (links.DropItem) {
+        links.DropItem(request);
+        return;
+    }
+    (void)LevelSystem::Drop::DropItem(request.drop, request.position, {0.0f, request.yawDegrees, 0.0f}, request.style,
+                                      request.pickableAfterSeconds, request.autoPickDelay, request.rewarded);
 }
 
 // --- movement and senses

@@ -272,6 +272,7 @@ private:
     void RestoreRagdoll();
     void EndStun();
     void SubscribeRoomEvents();
+    static void SpawnDrop(const EnemyDropRequest& request);
 
     static inline EnemyBehaviourLinks links;
 

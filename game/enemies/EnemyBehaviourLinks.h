@@ -1,8 +1,10 @@
 #pragma once
-// Calls an enemy makes into modules above it (floating texts, the level's drops and kill count).
-// Filled once at start-up; an empty entry is skipped, so headless tests run without them.
+// Calls an enemy makes into modules above it. Filled once at start-up. An empty floating-text
+// entry shows nothing; an empty drop or kill entry goes to the level's own services
+// (LevelSystem::Drop::DropItem, LevelController::OnEnemyKilled), which tests replace here.
 #include "engine/math/Math.h"
 #include "game/level/DropData.h"
+#include "game/level/LevelEnums.h"
 
 #include <functional>
 #include <string_view>
@@ -11,17 +13,14 @@ namespace Kelvarin::Strandfire {
 
 class BaseEnemyBehavior;
 
-// How a dropped item falls out of a dying enemy.
-enum class DropFallingStyle { Default, Coin };
-
 // One item an enemy leaves behind.
 struct EnemyDropRequest {
     LevelSystem::DropData drop;  // amount already split (one coin piece, one card, one heal)
     Engine::Vector3 position{0.0f};
     float yawDegrees = 0.0f;
-    DropFallingStyle style = DropFallingStyle::Default;
+    LevelSystem::DropFallingStyle style = LevelSystem::DropFallingStyle::Default;
     float pickableAfterSeconds = 0.6f;
-    bool autoPick = false;
+    float autoPickDelay = -1.0f;  // -1: never picked up by itself
     bool rewarded = false;
 };
 
@@ -29,9 +28,9 @@ struct EnemyBehaviourLinks {
     // A floating text of `style` ("Hit") at `position`.
     std::function<void(std::string_view style, std::string_view text, Engine::Vector3 position, float scale)>
         ShowFloatingText;
-    // Spawns one pick-up (the level's drop service).
+    // Spawns one pick-up instead of the level's drop service.
     std::function<void(const EnemyDropRequest& request)> DropItem;
-    // The kill count and the room's exit check (the level controller's OnEnemyKilled).
+    // Counts the kill instead of the level controller (exit check, endless bookkeeping).
     std::function<void(BaseEnemyBehavior& enemy)> OnEnemyKilled;
 };
 

@@ -107,7 +107,7 @@ TEST(EnemyDamage, ElitesHaveTheirFactorsAndDropMoreCoinPieces) {
             EXPECT_LE(pieces, c.maxPieces);
             int coins = 0;
             for (const EnemyDropRequest& d : w.drops) {
-                EXPECT_EQ(d.style, DropFallingStyle::Coin);
+                EXPECT_EQ(d.style, LevelSystem::DropFallingStyle::Coin);
                 EXPECT_FLOAT_EQ(d.pickableAfterSeconds, 0.5f);
                 coins += d.drop.amount;
             }
