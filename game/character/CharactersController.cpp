@@ -1,9 +1,7 @@
 #include "game/character/CharactersController.h"
 
 #include "engine/core/Log.h"
-#include "game/analytics/GameTracker.h"
 #include "game/character/ProgressionDatabases.h"
-#include "game/persistence/CurrenciesController.h"
 #include "game/persistence/SaveController.h"
 
 #include <algorithm>
@@ -82,6 +80,10 @@ void CharactersController::ApplySelectedCharacter(const CharacterInPlayLinks& ta
     HandStats(*selectedCharacter, target);
 }
 
+void CharactersController::HandSelectedToCharacterInPlay() {
+    if (selectedCharacter != nullptr) HandStats(*selectedCharacter, links);
+}
+
 void CharactersController::HandStats(Character& character, const CharacterInPlayLinks& target) {
     CharacterStats& stats = character.GetCurrentUpgrade().stats;
     stats.health = MaxHp();  // later readers of this upgrade (difficulty) see the health in play
@@ -92,25 +94,6 @@ void CharactersController::HandStats(Character& character, const CharacterInPlay
 void CharactersController::OnCharacterUpgraded(Character& character) {
     if (links.PlayUpgradeSound) links.PlayUpgradeSound();
     OnCharacterUpgradedEvent.Raise(character.Type(), character);
-}
-
-int CharactersController::NextUpgradePrice(CharacterType type) {
-    const Character* character = GetCharacter(type);
-    if (character == nullptr || !IsCharacterUnlocked(type) || character->IsMaxUpgrade()) return -1;
-    const CharacterUpgrade* next = character->GetNextUpgrade();
-    return next != nullptr ? next->price : -1;
-}
-
-bool CharactersController::BuyNextUpgrade(CharacterType type) {
-    Character* character = GetCharacter(type);
-    if (character == nullptr || NextUpgradePrice(type) < 0) return false;
-    if (selectedCharacter != character) SelectCharacter(type);
-    const CharacterUpgrade& next = *character->GetNextUpgrade();
-    if (!CurrenciesController::HasAmount(next.currencyType, next.price)) return false;
-    CurrenciesController::Substract(next.currencyType, next.price);
-    character->UpgradeCharacter();
-    GameTracker::TrackerEvent("upgrade_character_" + character->Name());
-    return true;
 }
 
 int CharactersController::GetCurrentLevelTotal() {

@@ -58,12 +58,8 @@ public:
     // stage, particle and animation off. Safe with empty links.
     static void ApplySelectedCharacter(const CharacterInPlayLinks& target);
     static void OnCharacterUpgraded(Character& character);
-    // What the character page's upgrade button does: selects the character if needed and, for an
-    // unlocked character whose next step the wallet covers, pays it, takes the step and reports
-    // "upgrade_character_<name>". False (nothing bought) otherwise.
-    static bool BuyNextUpgrade(CharacterType type);
-    // The price of that next step; -1 when there is none or the character is locked.
-    [[nodiscard]] static int NextUpgradePrice(CharacterType type);
+    // Hands the selected character's stats and stage to the character in play (after a purchase).
+    static void HandSelectedToCharacterInPlay();
 
     [[nodiscard]] static int GetCurrentLevelTotal();
     [[nodiscard]] static int MaxHp();

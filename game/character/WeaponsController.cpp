@@ -2,9 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/character/ProgressionDatabases.h"
-#include "game/analytics/GameTracker.h"
 #include "game/character/UpgradesController.h"
-#include "game/persistence/CurrenciesController.h"
 #include "game/persistence/SaveController.h"
 
 #include <algorithm>
@@ -163,26 +161,6 @@ void WeaponsController::WeaponUpgraded(WeaponData& /*weapon*/) {
     // The selected weapon again, refreshed: the total damage changed with any track.
     if (const WeaponData* current = GetCurrentWeapon(); current != nullptr && links.SetGun) links.SetGun(*current, true);
     OnWeaponUpgraded.Raise();
-}
-
-int WeaponsController::NextUpgradePrice(WeaponType type) {
-    const Upgrades::BaseWeaponUpgrade* upgrade = GetWeaponUpgrade(type);
-    if (upgrade == nullptr || !IsWeaponUnlocked(type) || upgrade->IsMaxedOut()) return -1;
-    const Upgrades::BaseWeaponUpgradeStage* next = upgrade->GetNextStage();
-    return next != nullptr ? next->price : -1;
-}
-
-bool WeaponsController::BuyNextUpgrade(WeaponType type) {
-    WeaponData* weapon = GetWeaponData(type);
-    Upgrades::BaseWeaponUpgrade* upgrade = GetWeaponUpgrade(type);
-    if (weapon == nullptr || upgrade == nullptr || NextUpgradePrice(type) < 0) return false;
-    const Upgrades::BaseWeaponUpgradeStage& next = *upgrade->GetNextStage();
-    if (!CurrenciesController::HasAmount(next.currencyType, next.price)) return false;
-    GameTracker::TrackerEvent("weapon_upgrade_" + upgrade->Title());
-    CurrenciesController::Substract(next.currencyType, next.price);
-    upgrade->UpgradeStage();
-    WeaponUpgraded(*weapon);
-    return true;
 }
 
 int WeaponsController::GetCeilingKeyPower(int currentKeyUpgrade) {

@@ -70,12 +70,6 @@ public:
     static void OnWeaponSelected(int index);
     // After a stage was bought with coins.
     static void WeaponUpgraded(WeaponData& weapon);
-    // What the weapon page's upgrade button does: for an unlocked weapon whose next stage the
-    // wallet covers, "weapon_upgrade_<title>" is reported, the price paid, the stage taken and
-    // WeaponUpgraded called. False (nothing changes) otherwise.
-    static bool BuyNextUpgrade(WeaponType type);
-    // The price of that next stage; -1 when there is none or the weapon is locked.
-    [[nodiscard]] static int NextUpgradePrice(WeaponType type);
 
     [[nodiscard]] static int GetCeilingKeyPower(int currentKeyUpgrade);
     [[nodiscard]] static int BasePower() { return basePower; }

@@ -3,16 +3,42 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "game/character/AutopilotControl.h"
+#include "game/character/CharacterData.h"
+#include "game/character/CharactersController.h"
 #include "game/character/Control.h"
+#include "game/character/UpgradePurchase.h"
+#include "game/character/WeaponData.h"
+#include "game/character/WeaponsController.h"
 #include "game/level/ActiveRoom.h"
 #include "game/level/Drop.h"
 #include "game/level/ExitPointBehaviour.h"
 #include "game/level/ILevelEnemy.h"
+#include "game/level/LevelController.h"
+#include "game/persistence/CurrenciesController.h"
 #include "game/startup/GameController.h"
+#include "game/ui/RewardedVideoButton.h"
+#include "game/ui/UICharacterSuggestion.h"
+#include "game/ui/UIComplete.h"
+#include "game/ui/UIGameOver.h"
 #include "game/ui/UIMainMenu.h"
+#include "game/ui/UIPage.h"
+
+#include <fmt/format.h>
 
 namespace Kelvarin {
+
+using LevelSystem::LevelController;
+
+GameAutoplay::GameAutoplay(Engine::Runtime& owner, Report reportLine) : runtime(owner), report(std::move(reportLine)) {
+    subscriptions.push_back(LevelController::OnLevelStartedEvent.Subscribe([this] {
+        levelStartTime = runtime.GetTime().time;
+        levelName = LevelController::GetCurrentAreaText();
+    }));
+    subscriptions.push_back(LevelController::OnLevelCompletedEvent.Subscribe([this] { ReportLevelEnd("completed"); }));
+    subscriptions.push_back(LevelController::OnPlayerDiedEvent.Subscribe([this] { ReportLevelEnd("died"); }));
+}
 
 void GameAutoplay::CreatePilot() {
     using LevelSystem::ActiveRoom;
@@ -43,14 +69,84 @@ void GameAutoplay::TakeControl() {
     if (Strandfire::AutopilotControl* control = pilot.Get()) Strandfire::Control::SetCurrentControl(control);
 }
 
-void GameAutoplay::OnMainMenuShown(UIMainMenu& menu) {
-    Engine::Ref<UIMainMenu> ref(&menu);
-    // After the menu's own first-start check, which starts a new player by itself.
-    runtime.Timers().After(UIMainMenu::FirstStartDelaySeconds + 0.5f, Engine::TimeBase::Game, [ref] {
-        if (UIMainMenu* m = ref.Get(); m != nullptr && m->IsPageDisplayed() && !GameController::IsGameActive()) {
+void GameAutoplay::OnPageOpened(UIPage& page, std::type_index type) {
+    if (type == std::type_index(typeid(UIMainMenu))) {
+        OnMainMenuShown(page);
+    } else if (type == std::type_index(typeid(UIComplete))) {
+        auto* complete = dynamic_cast<UIComplete*>(&page);
+        PressWhenReady(page, [complete] { return complete->GetContinueButton(); }, PagePressDelaySeconds);
+    } else if (type == std::type_index(typeid(UICharacterSuggestion))) {
+        auto* suggestion = dynamic_cast<UICharacterSuggestion*>(&page);
+        PressWhenReady(page, [suggestion] { return suggestion->GetContinueButton(); }, PagePressDelaySeconds);
+    } else if (type == std::type_index(typeid(UIGameOver))) {
+        auto* over = dynamic_cast<UIGameOver*>(&page);
+        // The revive when it is offered; otherwise the replay, once it can be pressed.
+        PressWhenReady(
+            page,
+            [over]() -> Engine::Button* {
+                Engine::Button* revive = over->ReviveButtonButton();
+                if (revive != nullptr && revive->IsInteractable()) return revive;
+                return over->ContinueButton();
+            },
+            PagePressDelaySeconds);
+    }
+}
+
+void GameAutoplay::PressWhenReady(UIPage& page, std::function<Engine::Button*()> button, float delaySeconds) {
+    Engine::Ref<UIPage> ref(&page);
+    runtime.Timers().After(
+        delaySeconds, Engine::TimeBase::Real,
+        [this, ref, button = std::move(button)]() mutable {
+            UIPage* p = ref.Get();
+            if (p == nullptr || !p->IsPageDisplayed()) return;
+            Engine::Button* target = button();
+            if (target != nullptr && target->Click()) return;
+            PressWhenReady(*p, std::move(button), PressRetrySeconds);
+        },
+        &page);
+}
+
+void GameAutoplay::OnMainMenuShown(UIPage& menu) {
+    Engine::Ref<UIPage> ref(&menu);
+    runtime.Timers().After(
+        UIMainMenu::FirstStartDelaySeconds + MenuPlayDelaySeconds, Engine::TimeBase::Game,
+        [this, ref] {
+            auto* m = dynamic_cast<UIMainMenu*>(ref.Get());
+            if (m == nullptr || !m->IsPageDisplayed() || GameController::IsGameActive()) return;
+            upgradesBought += SpendCoins();
             m->PlayButton();
+        },
+        &menu);
+}
+
+int GameAutoplay::SpendCoins() {
+    using Strandfire::CharactersController;
+    using Strandfire::WeaponsController;
+    int bought = 0;
+    for (;;) {
+        const Strandfire::WeaponData* weapon = WeaponsController::GetCurrentWeapon();
+        const Strandfire::Character* character = CharactersController::SelectedCharacter();
+        const int coins = CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
+        const int weaponPrice = weapon != nullptr ? Strandfire::UpgradePurchase::NextWeaponPrice(weapon->type) : -1;
+        const int characterPrice = character != nullptr ? Strandfire::UpgradePurchase::NextCharacterPrice(character->Type()) : -1;
+        if (weaponPrice >= 0 && weaponPrice <= coins && Strandfire::UpgradePurchase::BuyNextWeaponUpgrade(weapon->type)) {
+            ++bought;
+        } else if (characterPrice >= 0 && characterPrice <= coins &&
+                   Strandfire::UpgradePurchase::BuyNextCharacterUpgrade(character->Type())) {
+            ++bought;
+        } else {
+            return bought;
         }
-    });
+    }
+}
+
+void GameAutoplay::ReportLevelEnd(const std::string& result) {
+    if (!report) return;
+    report(fmt::format("autoplay {}: {} after {:.1f} game s, wallet {} coins, {} upgrades bought before it",
+                       levelName.empty() ? LevelController::GetCurrentAreaText() : levelName, result,
+                       runtime.GetTime().time - levelStartTime, CurrenciesController::Get(LevelSystem::CurrencyType::Coin),
+                       upgradesBought - upgradesBeforeLevel));
+    if (result == "completed") upgradesBeforeLevel = upgradesBought;
 }
 
 }  // namespace Kelvarin

@@ -1,20 +1,40 @@
 #pragma once
 // The autopilot's hands, for `--autoplay`: the pilot control that steers the character through
 // the rooms (it moves the thumb, nothing else) and the page buttons a player presses between
-// fights. Everything it does, a player could do with the same controls.
+// fights: play on the main menu, continue on the completion and suggestion pages, revive when
+// offered, replay after a final death. Between levels it spends the coins as a sensible player
+// would, through the operations the upgrade pages call: the cheapest affordable upgrade of the
+// selected weapon, otherwise of the selected character. One line per level end goes to the
+// progress report.
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+
+#include <functional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace Engine {
+class Button;
+}
 
 namespace Kelvarin {
 
 namespace Strandfire {
 class AutopilotControl;
 }
-class UIMainMenu;
+class UIPage;
 
 class GameAutoplay final {
 public:
-    explicit GameAutoplay(Engine::Runtime& owner) : runtime(owner) {}
+    using Report = std::function<void(const std::string& line)>;
+
+    static constexpr float MenuPlayDelaySeconds = 0.5f;   // after the menu's own first-start check
+    static constexpr float PagePressDelaySeconds = 1.0f;  // a player reads the page first
+    static constexpr float PressRetrySeconds = 0.5f;      // a button that is not ready yet
+
+    GameAutoplay(Engine::Runtime& owner, Report report);
     GameAutoplay(const GameAutoplay&) = delete;
     GameAutoplay& operator=(const GameAutoplay&) = delete;
 
@@ -23,14 +43,30 @@ public:
     void CreatePilot();
     // The HUD's joystick woke and took the controls: the pilot takes them back.
     void TakeControl();
-    // A player taps play once the menu is up; so does the pilot.
-    void OnMainMenuShown(UIMainMenu& menu);
+    // Every page that opens: the pilot answers the ones that wait for a player.
+    void OnPageOpened(UIPage& page, std::type_index type);
+
+    // Spends the wallet between levels; how many upgrades were bought.
+    static int SpendCoins();
 
     [[nodiscard]] Strandfire::AutopilotControl* Pilot() const { return pilot.Get(); }
+    [[nodiscard]] int UpgradesBought() const { return upgradesBought; }
 
 private:
+    // Presses what `button` gives once the page has been read, again until the page has gone
+    // (a button that is not interactable yet is tried later).
+    void PressWhenReady(UIPage& page, std::function<Engine::Button*()> button, float delaySeconds);
+    void OnMainMenuShown(UIPage& menu);
+    void ReportLevelEnd(const std::string& result);
+
     Engine::Runtime& runtime;
+    Report report;
     Engine::Ref<Strandfire::AutopilotControl> pilot;
+    std::vector<Engine::Subscription> subscriptions;
+    float levelStartTime = 0.0f;
+    std::string levelName;
+    int upgradesBought = 0;
+    int upgradesBeforeLevel = 0;
 };
 
 }  // namespace Kelvarin

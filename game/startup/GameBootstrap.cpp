@@ -173,7 +173,7 @@ void GameBootstrap::BuildGameScene() {
     controller.AddComponent<Strandfire::BalanceController>();
     controller.AddComponent<GameController>();
     if (options.Autoplay) {
-        autoplay = std::make_unique<GameAutoplay>(runtime);
+        autoplay = std::make_unique<GameAutoplay>(runtime, [this](const std::string& line) { Report(line); });
         autoplay->CreatePilot();
     }
     WirePages();
@@ -297,6 +297,8 @@ void GameBootstrap::WireLevelFlow() {
             if (auto* c = ref.Get()) c->SetStats(stats.health, stats.bulletDamageMultiplier);
         };
         Strandfire::CharactersController::ApplySelectedCharacter(apply);
+        // Later selections and purchases reach it the same way.
+        Strandfire::CharactersController::Links().SetStats = apply.SetStats;
         character->Initialise();
         // The selected weapon's gun in the hands, with its range.
         if (const Strandfire::WeaponData* weapon = Strandfire::WeaponsController::GetCurrentWeapon()) {
@@ -443,15 +445,13 @@ void GameBootstrap::WirePages() {
     LoadEndScreens(*pages, root, fade, hud);
     if (fade != nullptr) fade->GetTransform().SetAsLastSibling();  // over every page
     subscriptions.push_back(pages->OnPageOpenedEvent.Subscribe([this](UIPage& page, std::type_index type) {
+        if (autoplay) autoplay->OnPageOpened(page, type);
         if (type == std::type_index(typeid(UIGame))) GameController::NotifyPageOpened(GamePage::Game);
         if (type == std::type_index(typeid(UIComplete))) GameController::NotifyPageOpened(GamePage::Complete);
         if (type == std::type_index(typeid(UIGameOver))) GameController::NotifyPageOpened(GamePage::GameOver);
         if (type == std::type_index(typeid(UIMainMenu))) {
             GameController::NotifyPageOpened(GamePage::MainMenu);
             Report("main menu shown");
-            if (autoplay) {
-                if (auto* menuPage = dynamic_cast<UIMainMenu*>(&page)) autoplay->OnMainMenuShown(*menuPage);
-            }
         }
     }));
 }

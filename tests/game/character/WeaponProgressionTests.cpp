@@ -1,12 +1,14 @@
 #include "tests/game/character/ProgressionTestWorld.h"
 
 #include "game/character/WeaponDatabase.h"
+#include "game/character/UpgradePurchase.h"
 #include "game/persistence/CurrenciesController.h"
 
 using namespace ProgressionTest;
 using Kelvarin::SaveController;
 using Kelvarin::Strandfire::WeaponDatabase;
 using Kelvarin::Strandfire::WeaponsController;
+using Kelvarin::Strandfire::UpgradePurchase;
 using Kelvarin::Upgrades::UpgradeSavableObject;
 
 namespace {
@@ -239,17 +241,17 @@ TEST_F(WeaponProgressionTest, BuyingTheNextStagePaysItOnlyWhenTheWalletCoversItA
     int upgradedEvents = 0;
     const Engine::Subscription onUpgraded = WeaponsController::OnWeaponUpgraded.Subscribe([&] { ++upgradedEvents; });
 
-    EXPECT_EQ(WeaponsController::NextUpgradePrice(WeaponType::Minigun), 100);
-    EXPECT_EQ(WeaponsController::NextUpgradePrice(WeaponType::Shotgun), -1);  // locked: cards unlock it
-    EXPECT_FALSE(WeaponsController::BuyNextUpgrade(WeaponType::Shotgun));
-    ASSERT_TRUE(WeaponsController::BuyNextUpgrade(WeaponType::Minigun));
+    EXPECT_EQ(UpgradePurchase::NextWeaponPrice(WeaponType::Minigun), 100);
+    EXPECT_EQ(UpgradePurchase::NextWeaponPrice(WeaponType::Shotgun), -1);  // locked: cards unlock it
+    EXPECT_FALSE(UpgradePurchase::BuyNextWeaponUpgrade(WeaponType::Shotgun));
+    ASSERT_TRUE(UpgradePurchase::BuyNextWeaponUpgrade(WeaponType::Minigun));
     EXPECT_EQ(Wallet::Coins(), 50);
     EXPECT_EQ(TrackOf(UpgradeType::Minigun)->UpgradeLevel(), 2);
     EXPECT_EQ(upgradedEvents, 1);
     // Maxed out now; and even with coins a missing next stage buys nothing.
-    EXPECT_EQ(WeaponsController::NextUpgradePrice(WeaponType::Minigun), -1);
+    EXPECT_EQ(UpgradePurchase::NextWeaponPrice(WeaponType::Minigun), -1);
     Kelvarin::CurrenciesController::Set(Kelvarin::LevelSystem::CurrencyType::Coin, 1000);
-    EXPECT_FALSE(WeaponsController::BuyNextUpgrade(WeaponType::Minigun));
+    EXPECT_FALSE(UpgradePurchase::BuyNextWeaponUpgrade(WeaponType::Minigun));
     EXPECT_EQ(Wallet::Coins(), 1000);
 }
 
@@ -257,14 +259,17 @@ TEST_F(WeaponProgressionTest, ACharacterStepIsBoughtWithExactlyItsPriceAndNotWit
     characterDb.characters = {MakeCharacter(CharacterType::Character_01, 1, 3)};
     StartCharacters();
     using Kelvarin::Strandfire::CharactersController;
+    int handed = 0;
+    CharactersController::Links().SetStats = [&](const Kelvarin::Strandfire::CharacterStats&) { ++handed; };
     Wallet wallet(99);
-    EXPECT_EQ(CharactersController::NextUpgradePrice(CharacterType::Character_01), 100);
-    EXPECT_FALSE(CharactersController::BuyNextUpgrade(CharacterType::Character_01));
+    EXPECT_EQ(UpgradePurchase::NextCharacterPrice(CharacterType::Character_01), 100);
+    EXPECT_FALSE(UpgradePurchase::BuyNextCharacterUpgrade(CharacterType::Character_01));
     EXPECT_EQ(CharactersController::SelectedCharacter()->GetCurrentUpgradeIndex(), 0);
     Kelvarin::CurrenciesController::Set(Kelvarin::LevelSystem::CurrencyType::Coin, 100);
-    ASSERT_TRUE(CharactersController::BuyNextUpgrade(CharacterType::Character_01));
+    ASSERT_TRUE(UpgradePurchase::BuyNextCharacterUpgrade(CharacterType::Character_01));
     EXPECT_EQ(Wallet::Coins(), 0);
     EXPECT_EQ(CharactersController::SelectedCharacter()->GetCurrentUpgradeIndex(), 1);
+    EXPECT_EQ(handed, 1);  // the character in play has the new stats
 }
 
 }  // namespace
