@@ -1,3 +1,4 @@
+#include "game/ui/PageLayout.h"
 #include "game/ui/DroppedCardPanel.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -20,6 +21,8 @@ namespace Kelvarin {
 
 namespace {
 
+using PageLayout::SetActive;
+
 template <typename T>
 T* FindComponent(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
     Engine::Transform* found = root.GetTransform().Find(path);
@@ -35,10 +38,6 @@ Engine::GameObject* FindObject(Engine::GameObject& root, std::string_view path, 
         return nullptr;
     }
     return &found->GetGameObject();
-}
-
-void SetActive(Engine::GameObject* object, bool active) {
-    if (object != nullptr) object->SetActive(active);
 }
 
 std::string LangString(const std::string& key) {

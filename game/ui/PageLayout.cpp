@@ -26,4 +26,17 @@ Engine::GameObject* BuildLayout(const nlohmann::json& description, const char* l
     return built.root;
 }
 
+Engine::GameObject* FindObject(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
+    Engine::Transform* found = root.GetTransform().Find(path);
+    if (found == nullptr) {
+        missing.emplace_back(path);
+        return nullptr;
+    }
+    return &found->GetGameObject();
+}
+
+void SetActive(Engine::GameObject* object, bool active) {
+    if (object != nullptr) object->SetActive(active);
+}
+
 }  // namespace Kelvarin::PageLayout

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 class GameObject;
@@ -29,4 +30,23 @@ Page* Load(const std::string& filePath, Engine::Transform* parent, std::string_v
     return description ? Page::Create(*description, parent) : nullptr;
 }
 
+// Binding a built page to its parts by path below the page's root: a missing part is named in
+// `missing` (the page logs them together) and null is returned.
+template <typename T>
+T* FindComponent(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing);
+Engine::GameObject* FindObject(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing);
+// Null-safe SetActive for optional parts.
+void SetActive(Engine::GameObject* object, bool active);
+
 }  // namespace Kelvarin::PageLayout
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+template <typename T>
+T* Kelvarin::PageLayout::FindComponent(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
+    Engine::Transform* found = root.GetTransform().Find(path);
+    T* component = found != nullptr ? found->GetGameObject().GetComponent<T>() : nullptr;
+    if (component == nullptr) missing.emplace_back(path);
+    return component;
+}

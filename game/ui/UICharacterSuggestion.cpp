@@ -26,28 +26,11 @@ namespace Kelvarin {
 
 namespace {
 
+using PageLayout::FindComponent;
+using PageLayout::FindObject;
+using PageLayout::SetActive;
+
 constexpr const char* LogPrefix = "[UI Character Suggestion]";
-
-template <typename T>
-T* FindComponent(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
-    Engine::Transform* found = root.GetTransform().Find(path);
-    T* component = found != nullptr ? found->GetGameObject().GetComponent<T>() : nullptr;
-    if (component == nullptr) missing.emplace_back(path);
-    return component;
-}
-
-Engine::GameObject* FindObject(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
-    Engine::Transform* found = root.GetTransform().Find(path);
-    if (found == nullptr) {
-        missing.emplace_back(path);
-        return nullptr;
-    }
-    return &found->GetGameObject();
-}
-
-void SetActive(Engine::GameObject* object, bool active) {
-    if (object != nullptr) object->SetActive(active);
-}
 
 // A fill past either end draws the same as the end itself.
 float Fill(float value) { return std::clamp(value, 0.0f, 1.0f); }

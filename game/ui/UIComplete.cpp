@@ -32,15 +32,9 @@ namespace Kelvarin {
 
 namespace {
 
-constexpr const char* LogPrefix = "[UI Complete]";
+using PageLayout::FindComponent;
 
-template <typename T>
-T* FindComponent(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
-    Engine::Transform* found = root.GetTransform().Find(path);
-    T* component = found != nullptr ? found->GetGameObject().GetComponent<T>() : nullptr;
-    if (component == nullptr) missing.emplace_back(path);
-    return component;
-}
+constexpr const char* LogPrefix = "[UI Complete]";
 
 std::string LangString(std::string_view key) {
     if (const auto* languages = Game::Language::MultiLanguageManager::TryInstance())

@@ -33,33 +33,16 @@ namespace Kelvarin {
 
 namespace {
 
+using PageLayout::FindComponent;
+using PageLayout::FindObject;
+using PageLayout::SetActive;
+
 namespace LangKeys = Game::Language::LangKeys;
 using Game::Language::MultiLanguageManager;
 
 std::string LangString(std::string_view key) {
     if (const auto* languages = MultiLanguageManager::TryInstance()) return languages->GetLangString(key, key);
     return std::string(key);
-}
-
-template <typename T>
-T* FindComponent(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
-    Engine::Transform* found = root.GetTransform().Find(path);
-    T* component = found != nullptr ? found->GetGameObject().GetComponent<T>() : nullptr;
-    if (component == nullptr) missing.emplace_back(path);
-    return component;
-}
-
-Engine::GameObject* FindObject(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
-    Engine::Transform* found = root.GetTransform().Find(path);
-    if (found == nullptr) {
-        missing.emplace_back(path);
-        return nullptr;
-    }
-    return &found->GetGameObject();
-}
-
-void SetActive(Engine::GameObject* object, bool active) {
-    if (object != nullptr) object->SetActive(active);
 }
 
 void Call(const std::function<void()>& link) {

@@ -36,6 +36,9 @@ namespace Kelvarin {
 
 namespace {
 
+using PageLayout::FindComponent;
+using PageLayout::FindObject;
+
 namespace LangKeys = Game::Language::LangKeys;
 using Game::Language::MultiLanguageManager;
 
@@ -52,23 +55,6 @@ SavedPosition SavedLevel() {
 }
 
 std::string LangString(std::string_view key) { return MultiLanguageManager::Instance().GetLangString(key, key); }
-
-template <typename T>
-T* FindComponent(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
-    Engine::Transform* found = root.GetTransform().Find(path);
-    T* component = found != nullptr ? found->GetGameObject().GetComponent<T>() : nullptr;
-    if (component == nullptr) missing.emplace_back(path);
-    return component;
-}
-
-Engine::GameObject* FindObject(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {
-    Engine::Transform* found = root.GetTransform().Find(path);
-    if (found == nullptr) {
-        missing.emplace_back(path);
-        return nullptr;
-    }
-    return &found->GetGameObject();
-}
 
 TabLook ReadLook(const nlohmann::json& description, const char* name, std::vector<std::string>& errors) {
     TabLook look;
