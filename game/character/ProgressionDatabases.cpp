@@ -1,30 +1,15 @@
 #include "game/character/ProgressionDatabases.h"
 
 #include "engine/content/ContentLibrary.h"
+#include "game/core/DatabaseFiles.h"
 
 #include <fmt/format.h>
 #include <set>
 
 namespace Kelvarin {
-namespace {
 
-template <typename T>
-std::unique_ptr<T> LoadFile(const Engine::ContentLibrary& content, std::string_view file,
-                            std::vector<std::string>& errors, std::vector<std::string>& checked) {
-    checked.emplace_back(file);
-    auto loaded = content.LoadAs<T>(file);
-    if (!loaded) {
-        for (const Engine::ContentError& e : loaded.Errors()) errors.push_back(e.Message());
-        return nullptr;
-    }
-    return std::make_unique<T>(std::move(loaded).Value());
-}
-
-Engine::ContentError Rule(std::string_view file, std::string path, std::string expected, std::string got) {
-    return Engine::ContentError{std::string(file), std::move(path), std::move(expected), std::move(got)};
-}
-
-}  // namespace
+using DatabaseFiles::LoadFile;
+using DatabaseFiles::Rule;
 
 void ProgressionDatabases::Load(const Engine::ContentLibrary& content, std::vector<std::string>& errors,
                                 std::vector<std::string>& checked) {

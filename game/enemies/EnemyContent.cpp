@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyContent.h"
 
 #include "engine/content/ContentLibrary.h"
+#include "game/core/DatabaseFiles.h"
 #include "game/enemies/EnemyEnumName.h"
 
 #include <fmt/format.h>
@@ -11,11 +12,10 @@
 namespace Kelvarin::Strandfire {
 namespace {
 
-using Engine::ContentError;
+using DatabaseFiles::LoadFile;
+using DatabaseFiles::Rule;
 
-ContentError Rule(std::string_view file, std::string path, std::string expected, std::string got) {
-    return ContentError{std::string(file), std::move(path), std::move(expected), std::move(got)};
-}
+using Engine::ContentError;
 
 // What one kind of enemy must carry: the field it is reported at and the test.
 struct Need {
@@ -87,18 +87,6 @@ bool Contains(const std::vector<EnemyType>& types, EnemyType type) {
         if (t == type) return true;
     }
     return false;
-}
-
-template <typename T>
-std::unique_ptr<T> LoadFile(const Engine::ContentLibrary& content, std::string_view file,
-                            std::vector<std::string>& errors, std::vector<std::string>& checked) {
-    checked.emplace_back(file);
-    auto loaded = content.LoadAs<T>(file);
-    if (!loaded) {
-        for (const ContentError& e : loaded.Errors()) errors.push_back(e.Message());
-        return nullptr;
-    }
-    return std::make_unique<T>(std::move(loaded).Value());
 }
 
 }  // namespace
