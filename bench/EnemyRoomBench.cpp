@@ -2,7 +2,8 @@
 // shipped types (templates, animators, machines, pooled bullets and grenades) around the player
 // character on a 70 x 70 floor. The enemies have been fighting for three seconds before timing
 // starts; an enemy that died (a Demo that blew up, a victim of a blast) is put back on its spot
-// between timed runs, so the room stays full. The player cannot die.
+// between timed runs, so the room stays full. The player cannot die. The counter "allocs/frame"
+// counts heap allocations per timed step (bullets and grenades come from pools).
 #include "engine/animation/AnimatorControllerLibrary.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
@@ -22,9 +23,32 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Counting replacements of the global allocation functions (this program only). GCC cannot tell
+// that the replaced pair matches and warns about free() on a new'd pointer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -126,8 +150,11 @@ void EnemyRoom(benchmark::State& state) {
     Engine::LogCapture quiet;
     double aliveSum = 0.0;
     int steps = 0;
+    long allocs = 0;
     for (auto _ : state) {
+        const long before = allocations.load(std::memory_order_relaxed);
         room->runtime.Frame(0.02f);  // exactly one fixed step and one frame
+        allocs += allocations.load(std::memory_order_relaxed) - before;
         aliveSum += room->Alive();
         if (++steps % 100 == 0) {
             state.PauseTiming();
@@ -136,6 +163,7 @@ void EnemyRoom(benchmark::State& state) {
         }
     }
     state.counters["enemies alive"] = aliveSum / std::max(1, steps);
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / std::max(1, steps);
     state.counters["bullets flying"] =
         static_cast<double>(room->runtime.FindObjectsOfType<EnemyBulletBehavior>().size());
     state.counters["player damage"] = room->chars.character->MaxHealth() - room->chars.character->CurrentHealth();

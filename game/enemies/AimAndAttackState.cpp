@@ -7,13 +7,22 @@ namespace Kelvarin::Enemy {
 
 using Strandfire::BaseEnemyBehavior;
 
+AimAndAttackState::AimAndAttackState(Strandfire::BaseEnemyBehavior& enemy) : StateBehavior(enemy) {
+    attackFinished = Target->OnAttackFinished.Subscribe([this] {
+        if (running && !waitsForReload) IsFinished = true;
+    });
+    reloadFinished = Target->OnReloadFinished.Subscribe([this] {
+        if (running && waitsForReload) IsFinished = true;
+    });
+}
+
 void AimAndAttackState::OnStart() {
     if (Engine::Animator* animator = Target->GetAnimator()) animator->SetBool(BaseEnemyBehavior::ANIMATOR_AIM_HASH, true);
     IsFinished = false;
     Target->CanMove = false;
     nextAttackTime = Target->GetRuntime().GetTime().time + Target->Stats().aimDuration;
-    Engine::Event<>& finish = Target->CanReload() ? Target->OnReloadFinished : Target->OnAttackFinished;
-    finishSubscription = finish.Subscribe([this] { IsFinished = true; });
+    waitsForReload = Target->CanReload();
+    running = true;
     hasAttacked = false;
 }
 
@@ -29,7 +38,7 @@ void AimAndAttackState::OnUpdate() {
 void AimAndAttackState::OnEnd() {
     if (Engine::Animator* animator = Target->GetAnimator()) animator->SetBool(BaseEnemyBehavior::ANIMATOR_AIM_HASH, false);
     Target->CanMove = true;
-    finishSubscription.Reset();
+    running = false;
 }
 
 }  // namespace Kelvarin::Enemy

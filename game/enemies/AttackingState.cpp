@@ -2,9 +2,15 @@
 
 namespace Kelvarin::Enemy {
 
+AttackingState::AttackingState(Strandfire::BaseEnemyBehavior& enemy) : StateBehavior(enemy) {
+    attackFinished = Target->OnAttackFinished.Subscribe([this] {
+        if (running) IsFinished = true;
+    });
+}
+
 void AttackingState::OnStart() {
     IsFinished = false;
-    attackFinished = Target->OnAttackFinished.Subscribe([this] { IsFinished = true; });
+    running = true;
     Target->Attack();
 }
 

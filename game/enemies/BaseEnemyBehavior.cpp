@@ -46,9 +46,19 @@ constexpr float HitTextJitterZ = 0.1f;
 constexpr std::string_view HitTextStyle = "Hit";
 }  // namespace
 
+EnemyBehaviourLinks BaseEnemyBehavior::DefaultLinks() {
+    EnemyBehaviourLinks defaults;
+    defaults.DropItem = [](const EnemyDropRequest& r) {
+        (void)LevelSystem::Drop::DropItem(r.drop, r.position, {0.0f, r.yawDegrees, 0.0f}, r.style, r.pickableAfterSeconds,
+                                          r.autoPickDelay, r.rewarded);
+    };
+    defaults.OnEnemyKilled = [](BaseEnemyBehavior& enemy) { LevelController::OnEnemyKilled(enemy); };
+    return defaults;
+}
+
 void BaseEnemyBehavior::ResetStatics() {
     OnDiedEvent.Clear();
-    links = {};
+    links = DefaultLinks();
 }
 
 // --- creation
@@ -338,11 +348,7 @@ void BaseEnemyBehavior::OnDeath() {
 
     DropResources();
     PlaySound("enemyScreems", 1.0f, 1.0f);
-    if (links.OnEnemyKilled) {
-        links.OnEnemyKilled(*this);
-    } else {
-        LevelController::OnEnemyKilled(*this);
-    }
+    if (links.OnEnemyKilled) links.OnEnemyKilled(*this);
     OnDiedEvent.Raise(*this);
     IEnemyTarget::OnEnemyDiedEvent.Raise(*this);
     HasTakenDamage = false;
@@ -438,12 +444,7 @@ void BaseEnemyBehavior::DropResources() {
 }
 
 void BaseEnemyBehavior::SpawnDrop(const EnemyDropRequest& request) {
-    if (links.DropItem) {
-        links.DropItem(request);
-        return;
-    }
-    (void)LevelSystem::Drop::DropItem(request.drop, request.position, {0.0f, request.yawDegrees, 0.0f}, request.style,
-                                      request.pickableAfterSeconds, request.autoPickDelay, request.rewarded);
+    if (links.DropItem) links.DropItem(request);
 }
 
 // --- movement and senses

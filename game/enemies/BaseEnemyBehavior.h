@@ -111,7 +111,10 @@ public:
     // --- class-wide
     // Raised on every enemy death, after its drops and the kill count.
     static inline Engine::Event<BaseEnemyBehavior&> OnDiedEvent;
+    // Start as DefaultLinks(): drops and kills go to the level's services.
     [[nodiscard]] static EnemyBehaviourLinks& Links() { return links; }
+    [[nodiscard]] static EnemyBehaviourLinks DefaultLinks();
+    // Forgets the died-event's listeners; the links go back to DefaultLinks().
     static void ResetStatics();
 
     // --- set-up by the room
@@ -274,7 +277,7 @@ private:
     void SubscribeRoomEvents();
     static void SpawnDrop(const EnemyDropRequest& request);
 
-    static inline EnemyBehaviourLinks links;
+    static inline EnemyBehaviourLinks links = DefaultLinks();
 
     std::vector<RagdollPart> ragdollParts;
     bool ragdollActive = false;

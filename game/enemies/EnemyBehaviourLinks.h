@@ -1,7 +1,8 @@
 #pragma once
-// Calls an enemy makes into modules above it. Filled once at start-up. An empty floating-text
-// entry shows nothing; an empty drop or kill entry goes to the level's own services
-// (LevelSystem::Drop::DropItem, LevelController::OnEnemyKilled), which tests replace here.
+// Calls an enemy makes into modules above it. The drop and kill entries start out calling the
+// level's own services (LevelSystem::Drop::DropItem, LevelController::OnEnemyKilled; see
+// BaseEnemyBehavior::DefaultLinks), which tests replace; the floating text is filled at start-up.
+// An empty entry is skipped.
 #include "engine/math/Math.h"
 #include "game/level/DropData.h"
 #include "game/level/LevelEnums.h"
@@ -28,9 +29,9 @@ struct EnemyBehaviourLinks {
     // A floating text of `style` ("Hit") at `position`.
     std::function<void(std::string_view style, std::string_view text, Engine::Vector3 position, float scale)>
         ShowFloatingText;
-    // Spawns one pick-up instead of the level's drop service.
+    // Spawns one pick-up.
     std::function<void(const EnemyDropRequest& request)> DropItem;
-    // Counts the kill instead of the level controller (exit check, endless bookkeeping).
+    // Counts the kill (exit check, endless bookkeeping).
     std::function<void(BaseEnemyBehavior& enemy)> OnEnemyKilled;
 };
 

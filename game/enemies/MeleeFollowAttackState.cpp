@@ -7,6 +7,15 @@ namespace Kelvarin::Enemy {
 
 namespace M = Engine::Math;
 
+// Listens for the whole life of the state; a swing's end counts only for the swing it started.
+MeleeFollowAttackState::MeleeFollowAttackState(Strandfire::MeleeEnemyBehaviour& enemy) : StateBehavior(enemy) {
+    attackFinished = Target->OnAttackFinished.Subscribe([this] {
+        if (!waitsForSwing) return;
+        waitsForSwing = false;
+        isAttacking = false;
+    });
+}
+
 void MeleeFollowAttackState::OnStart() {
     cachedTargetPos = Target->TargetPosition();
     isSlowed = Target->IsWalking;
@@ -35,15 +44,12 @@ void MeleeFollowAttackState::OnUpdate() {
     if (Target->IsTargetInAttackRange() && !isAttacking && !Target->IsPlayerDead()) {
         isAttacking = true;
         Target->Attack();
-        attackFinished = Target->OnAttackFinished.Subscribe([this] {
-            attackFinished.Reset();
-            isAttacking = false;
-        });
+        waitsForSwing = true;
     }
 }
 
 void MeleeFollowAttackState::OnEnd() {
-    attackFinished.Reset();
+    waitsForSwing = false;
     Target->StopMoving();
 }
 

@@ -13,7 +13,7 @@ public:
     static constexpr int ANIMATOR_SPEED_HASH = Engine::AnimatorHash("Movement Speed");
     static constexpr float ReplanDistance = 0.1f;
 
-    using StateBehavior::StateBehavior;
+    explicit MeleeFollowAttackState(Strandfire::MeleeEnemyBehaviour& enemy);
     void OnStart() override;
     void OnUpdate() override;
     void OnEnd() override;
@@ -24,6 +24,7 @@ private:
     Engine::Vector3 cachedTargetPos{0.0f};
     bool isSlowed = false;
     bool isAttacking = false;
+    bool waitsForSwing = false;  // subscribed, in the sense of the swing it started
     Engine::Subscription attackFinished;
 };
 
