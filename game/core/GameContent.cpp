@@ -8,7 +8,7 @@
 #include "game/character/CharacterComponentTypes.h"
 #include "game/character/ProgressionDatabases.h"
 #include "game/core/ComponentTypes.h"
-#include "game/enemies/EnemyComponentTypes.h"
+#include "game/enemies/BossComponentTypes.h"
 #include "game/enemies/EnemyComponentTypes.h"
 #include "game/enemies/EnemyContent.h"
 #include "game/level/LevelComponentTypes.h"
@@ -69,6 +69,7 @@ void CheckTemplates(Engine::ContentLibrary& content, GameContentReport& report) 
     LevelSystem::RegisterLevelComponentTypes(content.Components());
     Strandfire::RegisterCharacterComponentTypes(content.Components());
     Strandfire::RegisterEnemyComponentTypes(content.Components());
+    Strandfire::RegisterBossComponentTypes(content.Components());
     Game::Language::LangComponentTypes::Register(content.Components());
     if (!std::filesystem::is_directory(content.PathOf("Templates"))) return;
     report.checked.push_back("Templates/");

@@ -1,0 +1,32 @@
+#pragma once
+// The sniper boss's bullet: it follows the laser's bounce path point by point (walls do not stop
+// it; it turns at each bounce) and vanishes at the path's end. Only the player character stops
+// it. Given no path (the aim ended before the laser was laid), it flies straight along its
+// forward like any enemy bullet, stopping at obstacles.
+#include "game/enemies/EnemyBulletBehavior.h"
+#include "game/enemies/EnemyParticle.h"
+
+#include <vector>
+
+namespace Kelvarin::Strandfire {
+
+class BossSniperBulletBehavior final : public EnemyBulletBehavior {
+public:
+    static inline EnemyParticle BounceParticle{"Minigun Wall Hit"};
+
+    void InitialiseBullet(float bulletDamage, float bulletSpeed, float selfDestroyAfter,
+                          const std::vector<Engine::Vector3>& path);
+
+    [[nodiscard]] const std::vector<Engine::Vector3>& HitPoints() const { return hitPoints; }
+    [[nodiscard]] size_t NextHitPointId() const { return nextHitPointId; }
+
+protected:
+    void FixedUpdate() override;
+    void OnTriggerEnter(Engine::Collider& other) override;
+
+private:
+    std::vector<Engine::Vector3> hitPoints;
+    size_t nextHitPointId = 0;
+};
+
+}  // namespace Kelvarin::Strandfire
