@@ -126,6 +126,8 @@ void CharacterBehaviour::SetGraphics(const std::string& templateName, bool /*pla
     if (ragdoll != nullptr) ragdoll->Initialise();
     hitShineTweenCase.Kill();
     PlaceGun();
+    // The new model comes in with a jump and hands the gun out as it lands.
+    if (graphics != nullptr) graphics->Jump();
 
     if (playAnimation) {
         modelTweenCase.Kill();
@@ -535,6 +537,7 @@ void CharacterBehaviour::Heal(float amount) {
 }
 
 void CharacterBehaviour::HitFlash() {
+    if (graphics != nullptr) graphics->PlayHit();
     if (modelRenderers.empty()) return;
     hitShineTweenCase.Kill();
     hitShine = Engine::Color{1.0f, 1.0f, 1.0f, 1.0f};

@@ -1,5 +1,6 @@
 #include "game/character/CharacterComponentTypes.h"
 
+#include "engine/animation/AnimationComponentTypes.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/physics/LayerTable.h"
 #include "engine/ui/Graphic.h"
@@ -106,6 +107,8 @@ void ReadBullet(PlayerBulletBehavior& b, ComponentFields& f) { b.hitLayers = Rea
 }  // namespace
 
 void RegisterCharacterComponentTypes(Engine::ComponentRegistry& registry) {
+    // The character models carry an animator and the arm rigs.
+    Engine::RegisterAnimationComponentTypes(registry);
     Add<CharacterBehaviour>(registry, "CharacterBehaviour", [](CharacterBehaviour& c, ComponentFields& f) {
         c.healthBarOffset = f.Optional<Engine::Vector3>("healthBarOffset", c.healthBarOffset);
         c.defaultRange = f.Optional<float>("defaultRange", c.defaultRange, {1.0f, 100.0f});

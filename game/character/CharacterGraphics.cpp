@@ -1,7 +1,11 @@
 #include "game/character/CharacterGraphics.h"
 
+#include "engine/animation/TwoBoneIKConstraint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/time/Ease.h"
+#include "game/character/BaseGunBehavior.h"
+#include "game/character/CharacterBehaviour.h"
 
 #include <cmath>
 
@@ -10,7 +14,7 @@ namespace Kelvarin::Strandfire {
 namespace M = Engine::Math;
 
 namespace {
-// How fast the stride fades in and out when running starts or stops (per second).
+// How fast the procedural stride fades in and out when running starts or stops (per second).
 constexpr float BlendRate = 8.0f;
 }  // namespace
 
@@ -20,6 +24,101 @@ void CharacterGraphics::Awake() {
         if (Engine::Transform* t = limbs[i]->Get()) rest[i] = {t->LocalPosition(), t->LocalRotation()};
     }
     restModelPosition = GetTransform().LocalPosition();
+    if (auto* animator = GetGameObject().GetComponent<Engine::Animator>()) characterAnimator = Engine::Ref<Engine::Animator>(animator);
+    FindRigs();
+}
+
+void CharacterGraphics::FindRigs() {
+    for (Engine::TwoBoneIKConstraint* rig : GetGameObject().GetComponentsInChildren<Engine::TwoBoneIKConstraint>(true)) {
+        const Engine::Transform* target = rig->Target.Get();
+        if (target == nullptr) continue;
+        if (target == leftHandController.Get()) leftHandRig = Engine::Ref<Engine::TwoBoneIKConstraint>(rig);
+        if (target == rightHandController.Get()) rightHandRig = Engine::Ref<Engine::TwoBoneIKConstraint>(rig);
+    }
+}
+
+void CharacterGraphics::OnDestroy() {
+    rigWeightCase.Kill();
+    gunScaleCase.Kill();
+}
+
+CharacterBehaviour* CharacterGraphics::Character() const { return GetGameObject().GetComponentInParent<CharacterBehaviour>(); }
+
+// ------------------------------------------------------------------------------ animator
+
+bool CharacterGraphics::IsAnimated() const {
+    const Engine::Animator* animator = characterAnimator.Get();
+    return animator != nullptr && animator->Controller() != nullptr;
+}
+
+bool CharacterGraphics::PrepareAnimator() {
+    Engine::Animator* animator = characterAnimator.Get();
+    if (animator == nullptr || animator->Controller() == nullptr) return false;
+    if (preparedController != animator->Controller()) {
+        preparedController = animator->Controller();
+        animatorShootingLayerIndex = animator->GetLayerIndex(ShootingLayerName);
+        // A clip handed over before the controller was known goes in now.
+        if (!shootAnimation.empty()) animator->SetOverrideClip(ShotClipName, shootAnimation);
+    }
+    return true;
+}
+
+void CharacterGraphics::PushParameters() {
+    if (!PrepareAnimator()) return;
+    Engine::Animator& animator = *characterAnimator.Get();
+    animator.SetFloat(SpeedHash, speed);
+    animator.SetBool(IsRunningHash, isRunning);
+    animator.SetFloat(MovementXHash, movementX);
+    animator.SetFloat(MovementYHash, movementY);
+}
+
+void CharacterGraphics::OnMovingStarted() {
+    isRunning = true;
+    PushParameters();
+}
+
+void CharacterGraphics::OnMovingStoped() {
+    isRunning = false;
+    PushParameters();
+}
+
+void CharacterGraphics::OnMoving(float animationSpeed, Engine::Vector2 movement) {
+    speed = animationSpeed;
+    movementX = movement.x;
+    movementY = movement.y;
+    PushParameters();
+}
+
+void CharacterGraphics::ResetParameters() {
+    speed = 1.0f;
+    movementX = 0.0f;
+    movementY = 0.0f;
+    isRunning = false;
+    PushParameters();
+    SetEnabled(true);
+}
+
+void CharacterGraphics::Activate() { ResetParameters(); }
+
+void CharacterGraphics::Disable() { ResetParameters(); }
+
+void CharacterGraphics::Reload() {
+    ResetParameters();
+    if (dead) {
+        dead = false;
+        if (Engine::Animator* animator = characterAnimator.Get()) animator->SetEnabled(true);
+    }
+    // A jump still running keeps the hands off until it hands the gun out.
+    if (!IsJumping()) SetRigWeight(1.0f);
+}
+
+void CharacterGraphics::OnDeath() {
+    dead = true;
+    isRunning = false;
+    shotKick = 0.0f;
+    blend = 0.0f;
+    SetRigWeight(0.0f);
+    if (Engine::Animator* animator = characterAnimator.Get()) animator->SetEnabled(false);
 }
 
 void CharacterGraphics::ShowWudi(bool on) {
@@ -31,33 +130,111 @@ bool CharacterGraphics::IsWudiShown() const {
     return effect != nullptr && effect->ActiveSelf();
 }
 
-void CharacterGraphics::OnMovingStoped() { isRunning = false; }
-
-void CharacterGraphics::OnMoving(float animationSpeed, Engine::Vector2 movement) {
-    speed = animationSpeed;
-    movementX = movement.x;
-    movementY = movement.y;
+void CharacterGraphics::OnShot() {
+    shotKick = 1.0f;
+    if (!PrepareAnimator() || animatorShootingLayerIndex < 0) return;
+    characterAnimator->Play(ShotHash, animatorShootingLayerIndex, 0.0f);
 }
 
-void CharacterGraphics::ResetParameters() {
-    speed = 1.0f;
-    movementX = 0.0f;
-    movementY = 0.0f;
-    isRunning = false;
-    SetEnabled(true);
+void CharacterGraphics::PlayHit() {
+    if (PrepareAnimator()) characterAnimator->SetTrigger(HitHash);
 }
 
-void CharacterGraphics::Freeze() {
-    isRunning = false;
-    shotKick = 0.0f;
-    blend = 0.0f;
-    SetEnabled(false);
+void CharacterGraphics::PlayGrunt() {
+    if (PrepareAnimator()) characterAnimator->SetTrigger(GruntHash);
 }
+
+void CharacterGraphics::SetShootAnimation(std::string clip) {
+    shootAnimation = std::move(clip);
+    if (!PrepareAnimator()) return;  // put in once the controller is known
+    characterAnimator->SetOverrideClip(ShotClipName, shootAnimation);
+}
+
+// ------------------------------------------------------------------------------ rig and jump
+
+void CharacterGraphics::SetRigWeight(float weight) {
+    rigWeightCase.Kill();
+    rigWeight = M::Clamp01(weight);
+    if (Engine::TwoBoneIKConstraint* rig = leftHandRig.Get()) rig->Weight = rigWeight;
+    if (Engine::TwoBoneIKConstraint* rig = rightHandRig.Get()) rig->Weight = rigWeight;
+}
+
+void CharacterGraphics::EnableRig() {
+    rigWeightCase.Kill();
+    rigWeightCase = GetRuntime().Tweens().Float(
+        rigWeight, 1.0f, RigBlendSeconds,
+        [this](float w) {
+            rigWeight = w;
+            if (Engine::TwoBoneIKConstraint* rig = leftHandRig.Get()) rig->Weight = w;
+            if (Engine::TwoBoneIKConstraint* rig = rightHandRig.Get()) rig->Weight = w;
+        },
+        this);
+}
+
+void CharacterGraphics::Jump() {
+    const CharacterBehaviour* character = Character();
+    if (character != nullptr && character->Gun() == nullptr) {
+        jumpPending = true;
+        return;
+    }
+    StartJump();
+}
+
+void CharacterGraphics::StartJump() {
+    jumpPending = false;
+    SetRigWeight(0.0f);
+    ShowGun(false, false);
+    if (!PrepareAnimator()) {
+        // Nothing plays the jump, so nothing would end it.
+        SpawnWeapon();
+        return;
+    }
+    jumping = true;
+    characterAnimator->SetTrigger(JumpHash);
+}
+
+void CharacterGraphics::SpawnWeapon() {
+    jumping = false;
+    EnableRig();
+    ShowGun(true, true);
+}
+
+void CharacterGraphics::ShowGun(bool visible, bool pop) {
+    CharacterBehaviour* character = Character();
+    BaseGunBehavior* gun = character != nullptr ? character->Gun() : nullptr;
+    if (gun == nullptr || &gun->GetGameObject() == &character->GetGameObject()) return;
+    gunScaleCase.Kill();
+    Engine::Transform& t = gun->GetTransform();
+    if (!visible) {
+        t.SetLocalScale(Engine::Vector3{0.0f});
+        gun->GetGameObject().SetActive(false);
+        return;
+    }
+    gun->GetGameObject().SetActive(true);
+    if (!pop) {
+        t.SetLocalScale(M::One);
+        return;
+    }
+    gunScaleCase = GetRuntime().Tweens().Scale(t, M::One, WeaponSpawnSeconds).SetEase(Engine::Ease::Type::BackOutLight);
+}
+
+void CharacterGraphics::OnAnimationEvent(const Engine::AnimationEvent& event) {
+    if (event.functionName == JumpEndingEvent && jumping) SpawnWeapon();
+}
+
+// ------------------------------------------------------------------------------ frame
 
 void CharacterGraphics::Update() {
+    if (jumpPending) StartJump();
     const float dt = GetRuntime().GetTime().deltaTime;
-    blend = M::MoveTowards(blend, isRunning ? 1.0f : 0.0f, dt * BlendRate);
     shotKick = M::MoveTowards(shotKick, 0.0f, dt * shotKickRecovery);
+    if (IsAnimated()) return;
+    ProceduralUpdate(dt);
+}
+
+void CharacterGraphics::ProceduralUpdate(float dt) {
+    if (dead) return;
+    blend = M::MoveTowards(blend, isRunning ? 1.0f : 0.0f, dt * BlendRate);
     if (isRunning) phase += dt * speed * strideCyclesPerSecond * 2.0f * M::Pi;
     Pose(std::sin(phase) * blend);
     GetTransform().SetLocalPosition(restModelPosition + M::Up * (std::fabs(std::sin(phase)) * bobHeight * blend));
