@@ -57,7 +57,8 @@ void BossBomberBehaviour::Initialise() {
 float BossBomberBehaviour::DistanceToPlayer() const {
     const Engine::Transform* player = Target();
     if (player == nullptr) return std::numeric_limits<float>::infinity();
-    return M::Distance(GetTransform().Position(), player->Position());
+    // On the ground plane: the agent's height on the mesh must not move the band's edges.
+    return M::Magnitude(M::Flat(GetTransform().Position() - player->Position()));
 }
 
 void BossBomberBehaviour::SetWeaponShown(bool shown) {

@@ -87,6 +87,7 @@ public:
     [[nodiscard]] float AttackDistanceMin() const { return stats.attackDistanceMin; }
     [[nodiscard]] float AttackDistanceMax() const { return stats.attackDistanceMax; }
     [[nodiscard]] float HitCooldown() const { return stats.hitCooldown; }
+    // Ground-plane distance (infinite without a player).
     [[nodiscard]] float DistanceToPlayer() const;
     [[nodiscard]] bool HasEntered() const { return hasLanded; }
     [[nodiscard]] bool HasDied() const { return hasDied; }
