@@ -91,9 +91,8 @@ struct BossWorld : EnemyBehaviourWorld {
 
     BossSniperBehavior& Sniper(Engine::Vector3 at, std::vector<Engine::Vector3> points,
                                const EnemyStats& stats = SniperBossStats()) {
-        return OnMesh(Spawn<BossSniperBehavior, Enemy::BossSniperStateMachine>(
-            EnemyType::BossSniper, at, stats, false, [this, &points](Engine::GameObject& root, BossSniperBehavior& boss) {
-                boss.SetPatrollingPoints(points);
+        BossSniperBehavior& e = Spawn<BossSniperBehavior, Enemy::BossSniperStateMachine>(
+            EnemyType::BossSniper, at, stats, false, [this](Engine::GameObject& root, BossSniperBehavior& boss) {
                 Engine::GameObject& muzzle = runtime.CreateObject("Muzzle", &root.GetTransform());
                 muzzle.GetTransform().SetLocalPosition({0.0f, 1.5f, 0.8f});
                 boss.shootingPoint = &muzzle.GetTransform();
@@ -103,7 +102,11 @@ struct BossWorld : EnemyBehaviourWorld {
                 boss.laserRenderers = {&segment};  // the other three are made from it
                 Engine::GameObject& aura = runtime.CreateObject("Aura", &root.GetTransform());
                 boss.auraParticle = &aura;
-            }));
+            });
+        // The room hands the slot's points over before the start: start again with them.
+        e.SetPatrollingPoints(std::move(points));
+        e.Initialise();
+        return OnMesh(e);
     }
     template <typename B>
     static B& OnMesh(B& boss) {
