@@ -1,5 +1,6 @@
 #include "game/character/BaseGunBehavior.h"
 
+#include "engine/animation/TwoBoneIKConstraint.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -139,8 +140,11 @@ void BaseGunBehavior::OnGunUnloaded() {
 // ------------------------------------------------------------------------------ the model
 
 void BaseGunBehavior::InitialiseCharacter(CharacterGraphics& graphics) {
-    leftHandRigController = graphics.leftHandController;
-    rightHandRigController = graphics.rightHandController;
+    // The hands go where the model's arm rigs reach for (a model without rigs: its hand targets).
+    const Engine::TwoBoneIKConstraint* leftRig = graphics.LeftHandRig();
+    const Engine::TwoBoneIKConstraint* rightRig = graphics.RightHandRig();
+    leftHandRigController = leftRig != nullptr ? leftRig->Target : graphics.leftHandController;
+    rightHandRigController = rightRig != nullptr ? rightRig->Target : graphics.rightHandController;
     leftHandExtraRotation = graphics.leftHandExtraRotation;
     rightHandExtraRotation = graphics.rightHandExtraRotation;
     graphics.SetShootAnimation(characterShootAnimation);
