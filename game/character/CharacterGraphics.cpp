@@ -83,6 +83,8 @@ void CharacterGraphics::OnMovingStoped() {
 }
 
 void CharacterGraphics::OnMoving(float animationSpeed, Engine::Vector2 movement) {
+    // Moving is running, also when the start was missed (a revive with the stick still held).
+    isRunning = true;
     speed = animationSpeed;
     movementX = movement.x;
     movementY = movement.y;
@@ -93,20 +95,27 @@ void CharacterGraphics::ResetParameters() {
     speed = 1.0f;
     movementX = 0.0f;
     movementY = 0.0f;
-    isRunning = false;
     PushParameters();
     SetEnabled(true);
 }
 
 void CharacterGraphics::Activate() { ResetParameters(); }
 
-void CharacterGraphics::Disable() { ResetParameters(); }
+void CharacterGraphics::Disable() {
+    // The character stops moving without a stop call: the model stands still with it.
+    isRunning = false;
+    ResetParameters();
+}
 
 void CharacterGraphics::Reload() {
     ResetParameters();
     if (dead) {
         dead = false;
-        if (Engine::Animator* animator = characterAnimator.Get()) animator->SetEnabled(true);
+        if (Engine::Animator* animator = characterAnimator.Get()) {
+            animator->SetEnabled(true);
+            // The killing blow's flinch is not played on the way back.
+            animator->ResetTrigger(HitHash);
+        }
     }
     // A jump still running keeps the hands off until it hands the gun out.
     if (!IsJumping()) SetRigWeight(1.0f);
@@ -114,7 +123,6 @@ void CharacterGraphics::Reload() {
 
 void CharacterGraphics::OnDeath() {
     dead = true;
-    isRunning = false;
     shotKick = 0.0f;
     blend = 0.0f;
     SetRigWeight(0.0f);

@@ -178,20 +178,35 @@ TEST(CharacterGraphics, MovementReachesTheAnimatorWhichPicksRunStrafeOrRunBackFr
     }
 }
 
-TEST(CharacterGraphics, ResetsItsParametersOnReloadActivateAndDisable) {
+TEST(CharacterGraphics, DisableStandsTheModelStillAndARevivalWithTheStickHeldRunsAgainWithoutAFlinch) {
     REQUIRE_SHIPPED_PLAYER(world);
     Engine::Animator& animator = world.Animator();
     world.Enemy({0.0f, 0.0f, 30.0f});
     world.control.Push({1.0f, 0.0f, 0.0f});
     world.Seconds(0.2f);
     ASSERT_GT(animator.GetFloat("MovementX"), 0.5f);
-    world.control.ResetControl();
 
-    world.character->Disable();
+    // Killed while strafing, revived with the stick still held.
+    world.character->TakeDamage(1000.0f);
+    world.Seconds(0.2f);
+    world.character->Reload(true);
     EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 1.0f);
     EXPECT_FLOAT_EQ(animator.GetFloat("MovementX"), 0.0f);
     EXPECT_FLOAT_EQ(animator.GetFloat("MovementY"), 0.0f);
+    world.character->Activate(false);
+    world.Seconds(0.3f);
+    EXPECT_TRUE(animator.GetBool("IsRunning")) << "the held stick moves the character, so the model runs";
+    EXPECT_TRUE(animator.IsInState("Run", 0)) << "in " << animator.GetCurrentStateName(0);
+    EXPECT_TRUE(animator.IsInState("Empty", world.Layer("Actions"))) << "no flinch left over from the killing blow";
+
+    // Leaving the level disables the character mid-run.
+    world.character->Disable();
     EXPECT_FALSE(animator.GetBool("IsRunning"));
+    EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 1.0f);
+    EXPECT_FLOAT_EQ(animator.GetFloat("MovementX"), 0.0f);
+    EXPECT_FLOAT_EQ(animator.GetFloat("MovementY"), 0.0f);
+    world.Seconds(0.3f);
+    EXPECT_TRUE(animator.IsInState("Idle", 0));
 }
 
 TEST(CharacterGraphics, HitJumpAndGruntPlayOnTheActionsLayer) {
