@@ -331,6 +331,26 @@ TEST(CharacterGraphics, AModelTakenBeforeItsGunJumpsOnTheNextFrameWithTheGunHidd
     EXPECT_FLOAT_EQ(world.Graphics().RigWeight(), 1.0f);
 }
 
+TEST(CharacterGraphics, BothHandsReachTheGripsOfEveryShippedGun) {
+    REQUIRE_SHIPPED_PLAYER(world);
+    int guns = 0;
+    for (const std::string& name : world.content.Templates().Names()) {
+        if (name.rfind("Gun_", 0) != 0) continue;
+        SCOPED_TRACE(name);
+        Engine::GameObject* object = world.content.Templates().Instantiate(name);
+        ASSERT_NE(object, nullptr);
+        auto* gun = object->GetComponent<BaseGunBehavior>();
+        ASSERT_NE(gun, nullptr);
+        ++guns;
+        world.character->SetGun(gun, name, world.weapon);
+        world.Seconds(0.3f);
+        const CharacterGraphics& graphics = world.Graphics();
+        EXPECT_LT(HandToGrip(graphics.LeftHandRig(), gun->leftHandHolder.Get()), 0.03f) << "left hand";
+        EXPECT_LT(HandToGrip(graphics.RightHandRig(), gun->rightHandHolder.Get()), 0.03f) << "right hand";
+    }
+    EXPECT_GT(guns, 0);
+}
+
 TEST(CharacterGraphics, EveryShippedCharacterModelIsAnimatedRiggedAndHoldsEveryKindOfGun) {
     REQUIRE_SHIPPED_PLAYER(world);
     int models = 0;
