@@ -3,8 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/character/CharacterBehaviour.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Kelvarin::Strandfire {
 
@@ -42,11 +48,34 @@ void BossSniperBulletBehavior::FixedUpdate() {
     ++nextHitPointId;
     BounceParticle.Play(GetRuntime(), point);
     if (nextHitPointId >= hitPoints.size()) {
+        // A path that ended at the player ends just in front of them: touch what is there.
+        HitPlayerAt(point);
         SelfDestroy();
         return;
     }
     const Engine::Vector3 toNext = hitPoints[nextHitPointId] - point;
     if (M::SqrMagnitude(toNext) > M::Epsilon) t.SetRotation(M::LookRotation(toNext));
+}
+
+void BossSniperBulletBehavior::HitPlayerAt(Engine::Vector3 point) {
+    const Engine::Vector3 scale = GetTransform().LossyScale();
+    const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    const float radius = sphere != nullptr ? sphere->Radius() * largest : 0.0f;
+    static const int playerMask = Engine::LayerMask::GetMask({"Player"});
+    Engine::Physics::OverlapSphere(point, radius, overlaps, playerMask, Engine::QueryTriggerInteraction::Ignore);
+    for (Engine::Collider* collider : overlaps) {
+        if (collider->GetGameObject().Layer() != playerLayer) continue;
+        if (CharacterBehaviour* character = collider->GetGameObject().GetComponentInParent<CharacterBehaviour>()) {
+            character->TakeDamage(damage);
+            break;
+        }
+    }
+    overlaps.clear();
+}
+
+void BossSniperBulletBehavior::Awake() {
+    EnemyBulletBehavior::Awake();
+    sphere = GetGameObject().GetComponent<Engine::SphereCollider>();
 }
 
 void BossSniperBulletBehavior::OnTriggerEnter(Engine::Collider& other) {

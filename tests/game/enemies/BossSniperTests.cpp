@@ -137,6 +137,17 @@ TEST(BossSniper, TheBulletFollowsTheBouncePathThroughWallsAndHurtsThePlayerOnIt)
     }
 }
 
+TEST(BossSniper, APathEndingJustInFrontOfThePlayerStillHitsThem) {
+    BossWorld w;
+    (void)StillSniper(w);
+    w.PlacePlayer({0.0f, 0.0f, 8.0f});
+    BossSniperBulletBehavior& bullet = Bullet(w, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    // The laser stops 0.2 short of where it met the capsule (radius 0.45).
+    bullet.InitialiseBullet(25.0f, 30.0f, 1000.0f, {{0.0f, 1.0f, 8.0f - 0.45f - 0.2f}});
+    RunUntil(w, [&] { return !bullet.GetGameObject().ActiveSelf(); }, 1.0f);
+    EXPECT_FLOAT_EQ(w.PlayerDamage(), 25.0f);
+}
+
 TEST(BossSniper, WithoutABouncePathTheBulletFliesStraight) {
     BossWorld w;
     (void)StillSniper(w);
