@@ -9,6 +9,7 @@
 #include "game/character/Control.h"
 #include "game/character/EnemyDetector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -81,7 +82,36 @@ void AutopilotControl::DisableMovementControl() {
     ResetControl();
 }
 
+void AutopilotControl::DropGivenUpPickups(float dt) {
+    const float nearSqr = settings.pickupSameDistance * settings.pickupSameDistance;
+    const auto isGivenUp = [&](Vector3 p) {
+        return std::any_of(givenUpPickups.begin(), givenUpPickups.end(),
+                           [&](Vector3 g) { return FlatSqrDistance(g, p) < nearSqr; });
+    };
+    pickups.erase(std::remove_if(pickups.begin(), pickups.end(), isGivenUp), pickups.end());
+    if (pickups.empty()) {
+        pickupChaseSeconds = 0.0f;
+        return;
+    }
+    // One that lies where the character cannot get (on a wall, off the floor) is left to the
+    // exit's auto-pick after a while.
+    const Vector3 position = CharacterBehaviour::Instance()->GetTransform().Position();
+    const Vector3 goal = pickups[Nearest(pickups, position)];
+    if (FlatSqrDistance(goal, pickupGoal) > nearSqr) {
+        pickupGoal = goal;
+        pickupChaseSeconds = 0.0f;
+        return;
+    }
+    pickupChaseSeconds += dt;
+    if (pickupChaseSeconds < settings.pickupGiveUpSeconds) return;
+    givenUpPickups.push_back(goal);
+    pickupChaseSeconds = 0.0f;
+    pickups.erase(std::remove_if(pickups.begin(), pickups.end(), isGivenUp), pickups.end());
+}
+
 void AutopilotControl::ResetControl() {
+    givenUpPickups.clear();
+    pickupChaseSeconds = 0.0f;
     SetInput(Vector3{0.0f});
     mode = Mode::Idle;
     dodging = false;
@@ -149,6 +179,7 @@ Vector3 AutopilotControl::Decide(Vector3 position, float range, float dt) {
         Fill(pickups, links.Pickups);
         Fill(chestZones, links.ChestZones);
         const std::optional<Vector3> exit = links.OpenExit ? links.OpenExit() : std::nullopt;
+        DropGivenUpPickups(dt);
         if (!pickups.empty()) {
             mode = Mode::Collect;
             // Walk right onto it: it is picked on touch and then leaves the list.

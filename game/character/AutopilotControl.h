@@ -58,6 +58,10 @@ struct AutopilotSettings {
     float cornerReachDistance = 0.35f;
     // Pickups and chest zones this close are reached (a chest zone is then stood in).
     float arriveDistance = 0.25f;
+    // A pickup chased this long without being taken is given up (the exit picks it anyway).
+    float pickupGiveUpSeconds = 6.0f;
+    // Pickups this close together count as the same one.
+    float pickupSameDistance = 0.5f;
 };
 
 class AutopilotControl final : public Engine::Behaviour, public IControlBehavior {
@@ -110,6 +114,9 @@ private:
     [[nodiscard]] Engine::Vector3 Dodge(Engine::Vector3 position) const;
     [[nodiscard]] bool IsBlocked(Engine::Vector3 position, Engine::Vector3 direction) const;
     [[nodiscard]] Engine::Vector3 WatchStuck(Engine::Vector3 position, Engine::Vector3 desired, float dt);
+    // Leaves out of `pickups` the ones given up, and gives up the nearest one when it has been
+    // chased too long.
+    void DropGivenUpPickups(float dt);
     void SetInput(Engine::Vector3 value);
     void NextOrbitSwitch();
     void ForgetPath();
@@ -134,6 +141,9 @@ private:
     float detourTimer = 0.0f;
     int lastTickFrame = -1;
     Mode mode = Mode::Idle;
+    std::vector<Engine::Vector3> givenUpPickups;  // until the control rests (room change, death)
+    Engine::Vector3 pickupGoal{0.0f};
+    float pickupChaseSeconds = 0.0f;
     bool hasPath = false;
     bool held = false;
     bool dodging = false;

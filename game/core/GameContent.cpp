@@ -5,6 +5,7 @@
 #include "engine/audio/SoundRecipeParser.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerTable.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/character/CharacterComponentTypes.h"
 #include "game/character/ProgressionDatabases.h"
 #include "game/core/ComponentTypes.h"
@@ -76,6 +77,18 @@ void CheckTemplates(Engine::ContentLibrary& content, GameContentReport& report) 
     for (const Engine::ContentError& e : content.LoadTemplates("Templates")) report.errors.push_back(e.Message());
 }
 
+// The particle looks: the game plays them by name; a look that does not read is reported here.
+void CheckParticles(Engine::ContentLibrary& content, GameContentReport& report) {
+    if (!std::filesystem::is_directory(content.PathOf("Particles"))) return;
+    report.checked.push_back("Particles/");
+    Engine::LogCapture capture;
+    Engine::ParticleLibrary library;
+    if (library.LoadDirectory(content.PathOf("Particles").string())) return;
+    for (const Engine::LogLine& line : capture.Lines()) {
+        if (line.level == Engine::LogLevel::Error) report.errors.push_back(line.text);
+    }
+}
+
 void CheckSounds(Engine::ContentLibrary& content, GameContentReport& report) {
     const std::string relative = "Audio/Sounds.json";
     report.checked.push_back(relative);
@@ -106,6 +119,7 @@ GameContentReport LoadGameContent(Engine::ContentLibrary& content) {
     LoadAnimators(content, report);
     CheckTemplates(content, report);
     CheckSounds(content, report);
+    CheckParticles(content, report);
     CheckLevels(content, report);
     ProgressionDatabases::Load(content, report.errors, report.checked);
     EconomyDatabases::Load(content, report.errors, report.checked);

@@ -31,6 +31,10 @@ void EnemyBulletBehavior::Initialise(float bulletDamage, float bulletSpeed, floa
     GetGameObject().SetActive(true);
 }
 
+void EnemyBulletBehavior::OnEnable() { inFlight.push_back(this); }
+
+void EnemyBulletBehavior::OnDisable() { std::erase(inFlight, this); }
+
 void EnemyBulletBehavior::Update() {
     if (!trailPending || trailRenderer == nullptr) return;
     trailPending = false;

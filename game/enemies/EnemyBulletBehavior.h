@@ -9,6 +9,8 @@
 #include "engine/core/Behaviour.h"
 #include "game/enemies/EnemyParticle.h"
 
+#include <vector>
+
 namespace Engine {
 class TrailRenderer;
 }
@@ -34,8 +36,13 @@ public:
     // Returns the bullet to its pool.
     void SelfDestroy();
 
+    // The bullets in flight right now (what a dodging player watches).
+    [[nodiscard]] static const std::vector<EnemyBulletBehavior*>& InFlight() { return inFlight; }
+
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
     void OnTriggerEnter(Engine::Collider& other) override;
@@ -48,6 +55,7 @@ protected:
     int obstacleLayer = -1;
 
 private:
+    static inline std::vector<EnemyBulletBehavior*> inFlight;
     float trailTime = 0.0f;
     bool trailPending = false;
 };

@@ -136,7 +136,7 @@ void Drop::GetActivePickupPositions(std::vector<Engine::Vector3>& out) {
     out.clear();
     for (const auto& handle : thrown) {
         const BaseDropBehaviour* item = handle.Get();
-        if (item == nullptr || item->IsPicked() || !item->GetGameObject().ActiveInHierarchy()) continue;
+        if (item == nullptr || item->IsPicked() || !item->IsPickable() || !item->GetGameObject().ActiveInHierarchy()) continue;
         out.push_back(item->GetTransform().Position());
     }
 }

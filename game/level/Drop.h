@@ -78,8 +78,8 @@ public:
     // hooks; cards are only shown (the level reward grants them).
     static void CollectItem(IDropableItem& item);
 
-    // Positions of the pickups lying in the room and not collected yet (the autopilot walks to
-    // them). Clears `out` first.
+    // Positions of the pickups lying in the room that the character could take now (not collected,
+    // not a heal while its health is full): the autopilot walks to them. Clears `out` first.
     static void GetActivePickupPositions(std::vector<Engine::Vector3>& out);
     // Takes every pickup of every kind back (the custom pools).
     static void UnloadAll();

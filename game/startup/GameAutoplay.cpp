@@ -11,11 +11,13 @@
 #include "game/character/UpgradePurchase.h"
 #include "game/character/WeaponData.h"
 #include "game/character/WeaponsController.h"
+#include "game/enemies/EnemyBulletBehavior.h"
 #include "game/level/ActiveRoom.h"
 #include "game/level/Drop.h"
 #include "game/level/ExitPointBehaviour.h"
 #include "game/level/ILevelEnemy.h"
 #include "game/level/LevelController.h"
+#include "game/level/LevelData.h"
 #include "game/persistence/CurrenciesController.h"
 #include "game/startup/GameController.h"
 #include "game/ui/RewardedVideoButton.h"
@@ -37,8 +39,11 @@ GameAutoplay::GameAutoplay(Engine::Runtime& owner, Report reportLine) : runtime(
         levelName = LevelController::GetCurrentAreaText();
     }));
     subscriptions.push_back(LevelController::OnLevelCompletedEvent.Subscribe([this] { ReportLevelEnd("completed"); }));
+    statusTimer = runtime.Timers().Repeat(StatusEverySeconds, Engine::TimeBase::Game, [this] { ReportStatus(); });
     subscriptions.push_back(LevelController::OnPlayerDiedEvent.Subscribe([this] { ReportLevelEnd("died"); }));
 }
+
+GameAutoplay::~GameAutoplay() { runtime.Timers().Cancel(statusTimer); }
 
 void GameAutoplay::CreatePilot() {
     using LevelSystem::ActiveRoom;
@@ -59,6 +64,12 @@ void GameAutoplay::CreatePilot() {
         const LevelSystem::ExitPointBehaviour* exit = ActiveRoom::GetExitPointBehaviour();
         if (exit == nullptr || !exit->IsExitActivated()) return std::nullopt;
         return exit->GetTransform().Position();
+    };
+    links.Threats = [](std::vector<Strandfire::AutopilotLinks::Threat>& out) {
+        for (const Strandfire::EnemyBulletBehavior* bullet : Strandfire::EnemyBulletBehavior::InFlight()) {
+            const Engine::Transform& t = bullet->GetTransform();
+            out.push_back({t.Position(), t.Forward() * bullet->Speed()});
+        }
     };
     control.SetLinks(std::move(links));
     pilot = Engine::Ref<Strandfire::AutopilotControl>(&control);
@@ -112,7 +123,8 @@ void GameAutoplay::OnMainMenuShown(UIPage& menu) {
         UIMainMenu::FirstStartDelaySeconds + MenuPlayDelaySeconds, Engine::TimeBase::Game,
         [this, ref] {
             auto* m = dynamic_cast<UIMainMenu*>(ref.Get());
-            if (m == nullptr || !m->IsPageDisplayed() || GameController::IsGameActive()) return;
+            // A new player's first level starts by itself and hides the menu first.
+            if (m == nullptr || !m->IsPageDisplayed() || LevelController::IsGameplayActive()) return;
             upgradesBought += SpendCoins();
             m->PlayButton();
         },
@@ -138,6 +150,18 @@ int GameAutoplay::SpendCoins() {
             return bought;
         }
     }
+}
+
+void GameAutoplay::ReportStatus() {
+    if (!report || !LevelController::IsGameplayActive()) return;
+    static constexpr const char* Modes[] = {"idle", "approach", "strafe", "collect", "chest", "exit"};
+    const Strandfire::AutopilotControl* control = pilot.Get();
+    const auto* level = LevelController::CurrentLevelData();
+    report(fmt::format("autoplay {} room {}/{}: {} enemies left, pilot {}, {} coins picked up",
+                       LevelController::GetCurrentAreaText(), LevelController::CurrentRoomIndex() + 1,
+                       level != nullptr ? level->Rooms().size() : 0, LevelSystem::ActiveRoom::GetAliveEnemies().size(),
+                       control != nullptr ? Modes[static_cast<int>(control->CurrentMode())] : "off",
+                       LevelController::LastLevelMoneyCollected()));
 }
 
 void GameAutoplay::ReportLevelEnd(const std::string& result) {

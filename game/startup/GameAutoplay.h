@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/time/TimerService.h"
 
 #include <functional>
 #include <string>
@@ -33,8 +34,10 @@ public:
     static constexpr float MenuPlayDelaySeconds = 0.5f;   // after the menu's own first-start check
     static constexpr float PagePressDelaySeconds = 1.0f;  // a player reads the page first
     static constexpr float PressRetrySeconds = 0.5f;      // a button that is not ready yet
+    static constexpr float StatusEverySeconds = 10.0f;    // a progress line while a level is played
 
     GameAutoplay(Engine::Runtime& owner, Report report);
+    ~GameAutoplay();
     GameAutoplay(const GameAutoplay&) = delete;
     GameAutoplay& operator=(const GameAutoplay&) = delete;
 
@@ -58,11 +61,13 @@ private:
     void PressWhenReady(UIPage& page, std::function<Engine::Button*()> button, float delaySeconds);
     void OnMainMenuShown(UIPage& menu);
     void ReportLevelEnd(const std::string& result);
+    void ReportStatus();
 
     Engine::Runtime& runtime;
     Report report;
     Engine::Ref<Strandfire::AutopilotControl> pilot;
     std::vector<Engine::Subscription> subscriptions;
+    Engine::TimerHandle statusTimer;
     float levelStartTime = 0.0f;
     std::string levelName;
     int upgradesBought = 0;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -19,6 +21,7 @@
 #include "game/character/WeaponsController.h"
 #include "game/enemies/BalanceController.h"
 #include "game/enemies/EnemyController.h"
+#include "game/enemies/EnemyFactory.h"
 #include "game/level/ActiveRoom.h"
 #include "game/level/Drop.h"
 #include "game/level/GameSettings.h"
@@ -102,6 +105,10 @@ GameBootstrap::GameBootstrap(Engine::Runtime& owner, GameBootOptions bootOptions
     : runtime(owner), options(std::move(bootOptions)) {
     ENGINE_ASSERT(options.Content != nullptr && options.Settings != nullptr, "the game needs its content");
     ResetClassWideState();
+    // Room slots become the enemies of the database (a test may put its own in before Start).
+    Strandfire::EnemyFactory::Install();
+    // The particle looks the game plays by name (checked with the content).
+    Engine::RenderWorld::Of(runtime).Particles().Library().LoadDirectory(options.Content->PathOf("Particles").string());
     preferences = std::make_unique<Engine::Preferences>(options.DataFolder / Engine::Preferences::FileName);
     Game::GameData::GameData::Initialise(*preferences);
     UserSettings().Init(*preferences);
@@ -296,9 +303,13 @@ void GameBootstrap::WireLevelFlow() {
         apply.SetStats = [ref](const Strandfire::CharacterStats& stats) {
             if (auto* c = ref.Get()) c->SetStats(stats.health, stats.bulletDamageMultiplier);
         };
+        apply.SetGraphics = [ref](const Strandfire::CharacterStageData& stage, bool playParticle, bool playAnimation) {
+            if (auto* c = ref.Get()) c->SetGraphics(stage.modelTemplate, playParticle, playAnimation);
+        };
         Strandfire::CharactersController::ApplySelectedCharacter(apply);
         // Later selections and purchases reach it the same way.
         Strandfire::CharactersController::Links().SetStats = apply.SetStats;
+        Strandfire::CharactersController::Links().SetGraphics = apply.SetGraphics;
         character->Initialise();
         // The selected weapon's gun in the hands, with its range.
         if (const Strandfire::WeaponData* weapon = Strandfire::WeaponsController::GetCurrentWeapon()) {

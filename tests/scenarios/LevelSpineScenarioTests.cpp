@@ -1,6 +1,7 @@
 // Whole-game runs on the shipped content: start-up, menu, a level through its rooms, restarts.
 #include "tests/scenarios/GameScenario.h"
 
+#include "game/level/ActiveRoom.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelSave.h"
 #include "game/persistence/SaveController.h"
@@ -43,7 +44,11 @@ TEST(LevelSpineScenario, FreshStartBuildsLevelOneAndStartsItByItself) {
 
 TEST(LevelSpineScenario, ExitsChainTheRoomsAndTheLastOneHandsOverToCompletion) {
     Scenario::DataFolder data;
-    Scenario::Launch game(data.path);
+    // Rooms without their enemies: each counts as cleared at once.
+    Scenario::Launch game(data.path, /*autoplay=*/false, [](Engine::Runtime&) {
+        Kelvarin::LevelSystem::ActiveRoom::SetEnemyFactory(
+            [](const Kelvarin::LevelSystem::EnemyEntityData&, Engine::Transform&) -> Engine::GameObject* { return nullptr; });
+    });
     ASSERT_TRUE(game.RunUntil([&] { return game.Said("level LEVEL 1-1 started"); }, 10.0f));
     const int rooms = static_cast<int>(LevelController::CurrentLevelData()->Rooms().size());
     ASSERT_GE(rooms, 2);
@@ -53,7 +58,7 @@ TEST(LevelSpineScenario, ExitsChainTheRoomsAndTheLastOneHandsOverToCompletion) {
     const Engine::Subscription onCompleted = LevelController::OnLevelCompletedEvent.Subscribe([&] { ++completed; });
     for (int room = 0; room < rooms; ++room) {
         EXPECT_EQ(LevelController::CurrentRoomIndex(), room);
-        // No enemies exist yet: the room counts as cleared and the developer command walks out.
+        // The developer command opens the exit of the clear room and walks out.
         ASSERT_TRUE(LevelController::ExitRoomDev()) << "room " << room;
         if (room + 1 < rooms) {
             // Behind the curtain the next room is placed; play goes on once its mesh is ready.
