@@ -19,15 +19,21 @@ void BossSniperChangingPositionState::OnStart() {
         nextPosition = Position();
         return;
     }
+    stalledSeconds = 0.0f;
     positionId = (positionId + 1) % static_cast<int>(positions.size());
     nextPosition = positions[static_cast<size_t>(positionId)];
     (void)Target->MoveToPoint(nextPosition);
 }
 
 void BossSniperChangingPositionState::OnUpdate() {
-    const bool arrived = M::Magnitude(M::Flat(Position() - nextPosition)) <= ArriveDistance;
+    bool arrived = M::Magnitude(M::Flat(Position() - nextPosition)) <= ArriveDistance;
     Engine::NavMeshAgent* agent = Target->Agent();
     if (agent != nullptr) {
+        // A point the mesh cannot quite reach (beside a pillar): as close as it gets counts.
+        const bool resting = agent->IsActiveAndEnabled() && agent->HasPath() && !agent->PathPending() &&
+                             M::SqrMagnitude(agent->Velocity()) < StallSpeed * StallSpeed;
+        stalledSeconds = resting ? stalledSeconds + Target->GetRuntime().GetTime().deltaTime : 0.0f;
+        arrived = arrived || stalledSeconds >= StallSeconds;
         const float speed = Target->Stats().moveSpeed;
         if (Engine::Animator* animator = Target->GetAnimator(); animator != nullptr && speed > 0.0f) {
             animator->SetFloat(BaseEnemyBehavior::ANIMATOR_SPEED_HASH, M::Magnitude(agent->Velocity()) / speed);

@@ -1,7 +1,7 @@
 #pragma once
 // The sniper boss's three states, run in a loop by BossSniperStateMachine:
 //   ChangingPosition: walks to the next of its positions (point 1 first, wrapping to 0) and
-//     finishes there while the player is alive.
+//     finishes there (or where the agent comes to rest short of it) while the player is alive.
 //   Aiming: yellow laser for YellowLaserAinimgDuration (turning to the player), red for
 //     RedLaserAimingDuration (turning only with CanAimDuringRedLaserStage); the bounce path is
 //     laid every frame from LaserStartDelay on; finishes when the red time is over.
@@ -18,6 +18,8 @@ using BossSniper = Strandfire::BossSniperBehavior;
 class BossSniperChangingPositionState final : public StateBehavior<BossSniper> {
 public:
     static constexpr float ArriveDistance = 1.0f;
+    static constexpr float StallSpeed = 0.05f;   // units/s: the agent has come to rest
+    static constexpr float StallSeconds = 1.0f;  // at rest this long short of the point: arrived
 
     using StateBehavior::StateBehavior;
     void OnStart() override;
@@ -31,6 +33,7 @@ private:
     int positionId = 0;
     Engine::Vector3 nextPosition{0.0f};
     bool hasPosition = false;
+    float stalledSeconds = 0.0f;
 };
 
 class BossSniperAimState final : public StateBehavior<BossSniper> {

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,23 @@ TEST(BossRoom, TheSniperWalksAimsAndShootsAlongItsLaserUntilItIsShotDown) {
     EXPECT_EQ(room.kills, 1);
     EXPECT_TRUE(LevelSystem::ActiveRoom::AreAllEnemiesDead());
     EXPECT_FALSE(boss->auraParticle->ActiveSelf());
+    for (const Engine::LogLine& line : log.Lines()) EXPECT_NE(line.level, Engine::LogLevel::Error) << line.text;
+}
+
+TEST(BossRoom, ASniperSlotWithoutPointsWalksTheTemplatesOwnPositions) {
+    BossRoom room;
+    Engine::LogCapture log;
+    auto* boss = dynamic_cast<BossSniperBehavior*>(room.Spawn(EnemyType::BossSniper, {0.0f, 0.0f, 12.0f}));
+    ASSERT_NE(boss, nullptr);
+    ASSERT_FALSE(boss->Positions().empty());
+    const Vector3 start = boss->GetTransform().Position();
+    float farthest = 0.0f;
+    for (float t = 0.0f; t < 8.0f; t += 0.1f) {
+        room.Fight(0.1f, false);
+        farthest = std::max(farthest, Engine::Math::Distance(start, boss->GetTransform().Position()));
+    }
+    EXPECT_GT(farthest, 2.0f) << "it changes position between shots";
+    EXPECT_GT(room.PlayerDamage(), 0.0f);
     for (const Engine::LogLine& line : log.Lines()) EXPECT_NE(line.level, Engine::LogLevel::Error) << line.text;
 }
 
