@@ -11,9 +11,12 @@
 #include "game/persistence/ExperienceController.h"
 #include "game/persistence/SaveController.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UIGameOver.h"
 #include "game/ui/UIMainMenu.h"
 
+#include <algorithm>
 #include <string>
+#include <typeindex>
 
 using Kelvarin::LevelSystem::LevelController;
 
@@ -71,4 +74,31 @@ TEST(CampaignScenario, AFreshSaveCompletesLevelOneAndIsPaidItsCoinsAndExperience
     const auto names = Scenario::AnalyticsNames(data.path);
     const std::vector<std::string> end = {"level_end", "level_end_1_1", "level_end_d0"};
     EXPECT_NE(std::search(names.begin(), names.end(), end.begin(), end.end()), names.end());
+}
+
+TEST(CampaignScenario, AHopelessFightEndsInADeathARevivedDeathAndAReplayOfTheSameLevel) {
+    Scenario::ContentCopy content;
+    // Level 1-1's enemies at level 90 hit for 198: the character cannot survive long.
+    ASSERT_TRUE(content.Replace("Levels/World_01.json", "\"enemiesLevel\": 1,", "\"enemiesLevel\": 90,"));
+    Scenario::DataFolder data;
+    Scenario::Launch game(data.path, /*autoplay=*/true, {}, content.root);
+    ASSERT_TRUE(game.report.Ok());
+    ASSERT_TRUE(game.RunUntil([] { return Kelvarin::UIController::TryInstance() != nullptr; }, 5.0f));
+    int failurePages = 0;
+    int levelStarts = 0;
+    const Engine::Subscription onStart = LevelController::OnLevelStartedEvent.Subscribe([&] { ++levelStarts; });
+    const Engine::Subscription onPage =
+        Kelvarin::UIController::TryInstance()->OnPageOpenedEvent.Subscribe([&](Kelvarin::UIPage&, std::type_index type) {
+            if (type == std::type_index(typeid(Kelvarin::UIGameOver))) ++failurePages;
+        });
+
+    // Died, revived from the failure page, died again, replayed: the level starts a second time.
+    ASSERT_TRUE(game.RunUntil([&] { return levelStarts >= 2; }, 300.0f)) << ::testing::PrintToString(game.progress);
+    EXPECT_EQ(failurePages, 2);
+    const auto names = Scenario::AnalyticsNames(data.path);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "player_death"), 2);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "level_revive"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "level_replay"), 1);
+    EXPECT_EQ(LevelController::GetCurrentAreaText(), "LEVEL 1-1");  // the campaign did not move
+    EXPECT_EQ(LevelController::GetLevelSave()->LevelIndex, 0);
 }

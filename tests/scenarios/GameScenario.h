@@ -43,9 +43,11 @@ class Launch final {
 public:
     // `beforeStart` runs once the game is set up and before its first scene loads (a test's own
     // seams: an enemy factory, a weakened character).
+    // `contentRoot`: the shipped content, or a test's own copy of it.
     explicit Launch(const std::filesystem::path& dataFolder, bool autoplay = false,
-                    const std::function<void(Engine::Runtime&)>& beforeStart = {})
-        : content(std::filesystem::path(STRANDFIRE_DATA_DIR)), report(Kelvarin::LoadGameContent(content)) {
+                    const std::function<void(Engine::Runtime&)>& beforeStart = {},
+                    const std::filesystem::path& contentRoot = STRANDFIRE_DATA_DIR)
+        : content(contentRoot), report(Kelvarin::LoadGameContent(content)) {
         EXPECT_TRUE(report.Ok()) << (report.errors.empty() ? "" : report.errors.front());
         content.MakeCurrent();
         Kelvarin::GameTracker::Reset();
@@ -91,6 +93,35 @@ public:
     std::unique_ptr<Engine::Runtime> runtime;
     std::unique_ptr<Kelvarin::GameBootstrap> game;
     std::vector<std::string> progress;
+};
+
+// A copy of the shipped content that a test changes to set up its case (a harder level, ...);
+// removed with the test.
+class ContentCopy final {
+public:
+    ContentCopy() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = std::filesystem::temp_directory_path() /
+               ("strandfire-content-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::copy(STRANDFIRE_DATA_DIR, root, std::filesystem::copy_options::recursive);
+    }
+    ~ContentCopy() { std::filesystem::remove_all(root); }
+    ContentCopy(const ContentCopy&) = delete;
+    ContentCopy& operator=(const ContentCopy&) = delete;
+
+    // Replaces the first occurrence of `from` in the file (relative to the root); false if absent.
+    bool Replace(const std::string& file, const std::string& from, const std::string& to) const {
+        std::ifstream in(root / file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = text.find(from);
+        if (at == std::string::npos) return false;
+        text.replace(at, from.size(), to);
+        std::ofstream(root / file, std::ios::trunc) << text;
+        return true;
+    }
+
+    std::filesystem::path root;
 };
 
 // The analytics event names written to the data folder's analytics.jsonl, in order.
