@@ -1,6 +1,8 @@
 #include "game/enemies/BossSniperStateMachine.h"
 
-#include "game/enemies/BossSniperStates.h"
+#include "game/enemies/BossSniperAimState.h"
+#include "game/enemies/BossSniperAttackState.h"
+#include "game/enemies/BossSniperChangingPositionState.h"
 #include "game/enemies/EnemyConditions.h"
 
 namespace Kelvarin::Enemy {

@@ -1,6 +1,11 @@
 #include "game/enemies/BossStateMachine.h"
 
-#include "game/enemies/BossBomberStates.h"
+#include "game/enemies/BossChasingState.h"
+#include "game/enemies/BossEnteringState.h"
+#include "game/enemies/BossHiddenState.h"
+#include "game/enemies/BossIdleState.h"
+#include "game/enemies/KikkingState.h"
+#include "game/enemies/ShootingState.h"
 #include "game/enemies/EnemyConditions.h"
 
 namespace Kelvarin::Enemy {

@@ -2,7 +2,7 @@
 // fight by distance (kick, bomb volley, chase, idle), the bombs with their blast and shake, and a
 // death that is counted once.
 #include "engine/navigation/NavMeshAgent.h"
-#include "game/enemies/BossBomberStates.h"
+#include "game/enemies/BossStateMachine.h"
 #include "tests/game/enemies/BossTestWorld.h"
 
 #include <gtest/gtest.h>

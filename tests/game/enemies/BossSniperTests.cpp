@@ -3,7 +3,7 @@
 // and its loop of walking, aiming and shooting.
 #include "engine/render/MeshRenderer.h"
 #include "game/enemies/BossSniperBulletBehavior.h"
-#include "game/enemies/BossSniperStates.h"
+#include "game/enemies/BossSniperStateMachine.h"
 #include "tests/game/enemies/BossTestWorld.h"
 
 #include <gtest/gtest.h>

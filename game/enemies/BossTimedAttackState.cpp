@@ -1,14 +1,8 @@
-#include "game/enemies/BossBomberStates.h"
+#include "game/enemies/BossTimedAttackState.h"
 
 #include "engine/core/Runtime.h"
 
 namespace Kelvarin::Enemy {
-
-void BossEnteringState::OnStart() {
-    entered = Target->OnEntered.Subscribe([this] { InvokeOnFinished(); });
-}
-
-void BossEnteringState::OnEnd() { entered.Reset(); }
 
 void BossTimedAttackState::OnStart() {
     Perform();
