@@ -8,34 +8,11 @@
 #include "game/character/AutopilotControl.h"
 #include "tests/game/character/CharacterTestWorld.h"
 
+#include "bench/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions (this program only). GCC cannot tell
-// that the replaced pair matches and warns about free() on a new'd pointer.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -92,7 +69,7 @@ void Tick(benchmark::State& state, bool strafing) {
     pilot.SetLinks(std::move(links));
     for (int i = 0; i < 10; ++i) pilot.Tick(CharacterWorld::Frame);  // lists and corners grown
 
-    long before = allocations.load();
+    long before = static_cast<long>(BenchAllocations::Count());
     long ticks = 0;
     for (auto _ : state) {
         pilot.Tick(CharacterWorld::Frame);
@@ -100,7 +77,7 @@ void Tick(benchmark::State& state, bool strafing) {
         ++ticks;
     }
     state.counters["allocs/tick"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(ticks > 0 ? ticks : 1);
+        static_cast<double>(static_cast<long>(BenchAllocations::Count()) - before) / static_cast<double>(ticks > 0 ? ticks : 1);
 }
 
 void BM_AutopilotApproachReplanningEveryTick(benchmark::State& state) { Tick(state, false); }

@@ -23,34 +23,13 @@
 #include "game/level/ActiveRoom.h"
 #include "game/level/NavMeshController.h"
 
+#include "bench/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-// Set around the measured steps.
-std::atomic<bool> measuring{false};
-// Every allocation while measuring passes here: break on it in a debugger to see who allocates.
-[[gnu::noinline]] void MeasuredAllocation() { allocations.fetch_add(1, std::memory_order_relaxed); }
-}  // namespace
-
-// Out of line, so the compiler never pairs an inlined malloc with a delete it cannot see.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (measuring.load(std::memory_order_relaxed)) MeasuredAllocation();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -148,11 +127,9 @@ void BM_CharacterFiring50Targets(benchmark::State& state) {
 
         Engine::AudioSystem& audio = Engine::AudioSystem::Get(runtime);
         const int shotsBefore = audio.PlayCount("shotMinigun");
-        const std::uint64_t allocationsBefore = allocations.load();
-        measuring = true;
+        const std::uint64_t allocationsBefore = BenchAllocations::Count();
         for (auto _ : state) runtime.Frame(Step);
-        measuring = false;
-        const std::uint64_t allocated = allocations.load() - allocationsBefore;
+        const std::uint64_t allocated = BenchAllocations::Count() - allocationsBefore;
 
         const double iterations = static_cast<double>(state.iterations());
         std::uint64_t hits = 0;

@@ -21,34 +21,13 @@
 #include "game/level/LevelController.h"
 #include "tests/game/character/CharacterTestWorld.h"
 
+#include "bench/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions (this program only). GCC cannot tell
-// that the replaced pair matches and warns about free() on a new'd pointer.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -152,9 +131,9 @@ void EnemyRoom(benchmark::State& state) {
     int steps = 0;
     long allocs = 0;
     for (auto _ : state) {
-        const long before = allocations.load(std::memory_order_relaxed);
+        const long before = static_cast<long>(BenchAllocations::Count());
         room->runtime.Frame(0.02f);  // exactly one fixed step and one frame
-        allocs += allocations.load(std::memory_order_relaxed) - before;
+        allocs += static_cast<long>(BenchAllocations::Count()) - before;
         aliveSum += room->Alive();
         if (++steps % 100 == 0) {
             state.PauseTiming();

@@ -8,29 +8,10 @@
 #include "game/enemies/AbstractStateMachine.h"
 #include "game/enemies/StateBehavior.h"
 
+#include "bench/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions (this program only).
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -116,14 +97,14 @@ void BM_StateMachinesWave50(benchmark::State& state) {
         enemy.AddComponent<WalkerMachine>().StartMachine();
     }
     runtime.RunFrames(120, FrameSeconds);  // past the first switches of every kind
-    const long before = allocations.load();
+    const long before = static_cast<long>(BenchAllocations::Count());
     long frames = 0;
     for (auto _ : state) {
         runtime.Frame(FrameSeconds);
         ++frames;
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(frames > 0 ? frames : 1);
+        static_cast<double>(static_cast<long>(BenchAllocations::Count()) - before) / static_cast<double>(frames > 0 ? frames : 1);
 }
 BENCHMARK(BM_StateMachinesWave50);
 

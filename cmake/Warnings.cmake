@@ -7,6 +7,11 @@ function(strandfire_warnings target)
     # once the sanitizers instrument the code; the plain builds keep the warning.
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 at -O2/-O3 reports overlapping memcpy inside libstdc++'s string concatenation
+    # ("-Wrestrict", GCC bug 105329); the warning says nothing about our code.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(STRANDFIRE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
