@@ -10,6 +10,7 @@
 #include "game/persistence/CurrenciesController.h"
 #include "game/persistence/ExperienceController.h"
 #include "game/persistence/SaveController.h"
+#include "game/startup/GameAutoplay.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIMainMenu.h"
@@ -101,4 +102,33 @@ TEST(CampaignScenario, AHopelessFightEndsInADeathARevivedDeathAndAReplayOfTheSam
     EXPECT_EQ(std::count(names.begin(), names.end(), "level_replay"), 1);
     EXPECT_EQ(LevelController::GetCurrentAreaText(), "LEVEL 1-1");  // the campaign did not move
     EXPECT_EQ(LevelController::GetLevelSave()->LevelIndex, 0);
+}
+
+TEST(CampaignScenario, TheAutopilotCompletesWorldOneWithUpgradesBoughtBetweenLevelsAcrossARestart) {
+    Scenario::DataFolder data;
+    // Plays levels `first`..`last` of world 1; after each the test pays for upgrades and buys
+    // them the way the upgrade pages do.
+    const auto playLevels = [](Scenario::Launch& game, int first, int last) {
+        for (int level = first; level <= last; ++level) {
+            const std::string name = "LEVEL 1-" + std::to_string(level);
+            ASSERT_TRUE(game.RunUntil([&] { return game.Said("level " + name + " completed"); }, 1200.0f))
+                << name << ": " << ::testing::PrintToString(game.progress);
+            ASSERT_TRUE(game.RunUntil([] { return MenuShown() && LevelController::IsLevelLoaded(); }, 30.0f)) << name;
+            Kelvarin::CurrenciesController::Add(Kelvarin::LevelSystem::CurrencyType::Coin, 1500);
+            Kelvarin::GameAutoplay::SpendCoins();
+        }
+    };
+    {
+        Scenario::Launch game(data.path, /*autoplay=*/true);
+        playLevels(game, 1, 5);
+        if (HasFatalFailure()) return;
+    }  // quit after the boss of 1-5; the next launch carries on
+    Scenario::Launch game(data.path, /*autoplay=*/true);
+    ASSERT_TRUE(game.RunUntil(MenuShown, 6.0f));
+    EXPECT_EQ(LevelController::GetCurrentAreaText(), "LEVEL 1-6");
+    playLevels(game, 6, 10);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(LevelController::GetLevelSave()->WorldIndex, 1);
+    EXPECT_EQ(LevelController::GetLevelSave()->LevelIndex, 0);
+    EXPECT_EQ(LevelController::GetCurrentAreaText(), "LEVEL 2-1");
 }
