@@ -29,6 +29,8 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+
 namespace Kelvarin {
 
 using LevelSystem::LevelController;
@@ -36,6 +38,7 @@ using LevelSystem::LevelController;
 GameAutoplay::GameAutoplay(Engine::Runtime& owner, Report reportLine) : runtime(owner), report(std::move(reportLine)) {
     subscriptions.push_back(LevelController::OnLevelStartedEvent.Subscribe([this] {
         levelStartTime = runtime.GetTime().time;
+        levelStartWall = std::chrono::steady_clock::now();
         levelName = LevelController::GetCurrentAreaText();
     }));
     subscriptions.push_back(LevelController::OnLevelCompletedEvent.Subscribe([this] { ReportLevelEnd("completed"); }));
@@ -166,10 +169,11 @@ void GameAutoplay::ReportStatus() {
 
 void GameAutoplay::ReportLevelEnd(const std::string& result) {
     if (!report) return;
-    report(fmt::format("autoplay {}: {} after {:.1f} game s, wallet {} coins, {} upgrades bought before it",
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - levelStartWall;
+    report(fmt::format("autoplay {}: {} after {:.1f} game s ({:.1f} wall s), wallet {} coins, {} upgrades bought before it",
                        levelName.empty() ? LevelController::GetCurrentAreaText() : levelName, result,
-                       runtime.GetTime().time - levelStartTime, CurrenciesController::Get(LevelSystem::CurrencyType::Coin),
-                       upgradesBought - upgradesBeforeLevel));
+                       runtime.GetTime().time - levelStartTime, wall.count(),
+                       CurrenciesController::Get(LevelSystem::CurrencyType::Coin), upgradesBought - upgradesBeforeLevel));
     if (result == "completed") upgradesBeforeLevel = upgradesBought;
 }
 

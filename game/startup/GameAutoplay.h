@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/time/TimerService.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <typeindex>
@@ -69,6 +70,7 @@ private:
     std::vector<Engine::Subscription> subscriptions;
     Engine::TimerHandle statusTimer;
     float levelStartTime = 0.0f;
+    std::chrono::steady_clock::time_point levelStartWall = std::chrono::steady_clock::now();
     std::string levelName;
     int upgradesBought = 0;
     int upgradesBeforeLevel = 0;
