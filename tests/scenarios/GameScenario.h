@@ -12,14 +12,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace Scenario {
+
+// A test's name as a file name (parameterised tests carry a '/').
+inline std::string FileSafe(std::string name) {
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
 
 // A data folder that outlives several launches of the game within one test.
 class DataFolder final {
@@ -27,7 +36,7 @@ public:
     DataFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path = std::filesystem::temp_directory_path() /
-               ("strandfire-scenario-" + std::to_string(::getpid()) + "-" + info->name());
+               ("strandfire-scenario-" + std::to_string(::getpid()) + "-" + FileSafe(info->name()));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
@@ -102,7 +111,7 @@ public:
     ContentCopy() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root = std::filesystem::temp_directory_path() /
-               ("strandfire-content-" + std::to_string(::getpid()) + "-" + info->name());
+               ("strandfire-content-" + std::to_string(::getpid()) + "-" + FileSafe(info->name()));
         std::filesystem::remove_all(root);
         std::filesystem::copy(STRANDFIRE_DATA_DIR, root, std::filesystem::copy_options::recursive);
     }
@@ -119,6 +128,25 @@ public:
         text.replace(at, from.size(), to);
         std::ofstream(root / file, std::ios::trunc) << text;
         return true;
+    }
+
+    // Every match of `pattern` between the first occurrence of `from` and the next occurrence of
+    // `to` after it (or the end) becomes `replacement`; how many were replaced.
+    int ReplaceAllBetween(const std::string& file, const std::string& from, const std::string& to,
+                          const std::string& pattern, const std::string& replacement) const {
+        std::ifstream in(root / file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t begin = text.find(from);
+        if (begin == std::string::npos) return 0;
+        size_t end = text.find(to, begin + from.size());
+        if (end == std::string::npos) end = text.size();
+        std::string region = text.substr(begin, end - begin);
+        const std::regex re(pattern);
+        const auto count = std::distance(std::sregex_iterator(region.begin(), region.end(), re), std::sregex_iterator());
+        region = std::regex_replace(region, re, replacement);
+        text.replace(begin, end - begin, region);
+        std::ofstream(root / file, std::ios::trunc) << text;
+        return static_cast<int>(count);
     }
 
     std::filesystem::path root;
