@@ -9,6 +9,7 @@
 #include "game/character/CharacterComponentTypes.h"
 #include "game/character/ProgressionDatabases.h"
 #include "game/core/ComponentTypes.h"
+#include "game/core/FloatingTextSettings.h"
 #include "game/enemies/BossComponentTypes.h"
 #include "game/enemies/EnemyComponentTypes.h"
 #include "game/enemies/EnemyContent.h"
@@ -123,6 +124,7 @@ GameContentReport LoadGameContent(Engine::ContentLibrary& content) {
     CheckLevels(content, report);
     ProgressionDatabases::Load(content, report.errors, report.checked);
     EconomyDatabases::Load(content, report.errors, report.checked);
+    FloatingTextSettings::Load(content, report.errors, report.checked);
     // Enemy templates are not all authored yet: their names are not checked against the library.
     Strandfire::EnemyContent::Load(content, report.errors, report.checked);
     return report;
