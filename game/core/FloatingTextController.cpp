@@ -54,7 +54,9 @@ void FloatingTextController::Initialise() {
                 ui.Items.Add(Engine::UiText{});
                 return object;
             },
-            std::max(initialPoolSize, 0));
+            std::max(initialPoolSize, 0), true,
+            // Under the controller: the texts live and go with it. Positions are set in world space.
+            &GetTransform());
         active.reserve(static_cast<size_t>(std::max(initialPoolSize, 1)) * 2);
     }
     instance = this;

@@ -44,6 +44,8 @@ struct FloatingTexts : ::testing::Test {
         stars.popDuration = 0.2f;
         settings.styles = {hit, stars};
         Engine::GameObject& host = runtime.CreateObject("GameController");
+        // The texts hang under the controller's object: where it stands must not move them.
+        host.GetTransform().SetPosition(Engine::Vector3{10.0f, -3.0f, 7.0f});
         controller = &host.AddComponent<FloatingTextController>();
         controller->initialPoolSize = 2;
         controller->SetSettings(&settings);
@@ -166,8 +168,15 @@ TEST(FloatingTextShow, WithoutAnInstanceDoesNothing) {
         Engine::Runtime runtime;
         Engine::GameObject& host = runtime.CreateObject("GameController");
         auto& controller = host.AddComponent<FloatingTextController>();
+        FloatingTextSettings settings;
+        settings.styles = {MakeStyle("Hit", 1.0f, 1.0f)};
+        controller.SetSettings(&settings);
         controller.Initialise();
         EXPECT_EQ(FloatingTextController::Instance(), &controller);
+        FloatingTextController::Show("Hit", "-2", Engine::Vector3{0.0f});
+        runtime.RunFrames(2, Frame);
+        ASSERT_EQ(controller.ActiveCount(), 1);
+        // Texts in flight go with their controller.
         runtime.Destroy(host);
         runtime.FlushDestroyed();
         EXPECT_EQ(FloatingTextController::Instance(), nullptr);
