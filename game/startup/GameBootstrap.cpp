@@ -19,7 +19,9 @@
 #include "game/character/WeaponUpgrade.h"
 #include "game/character/UpgradesController.h"
 #include "game/character/WeaponsController.h"
+#include "game/core/FloatingTextController.h"
 #include "game/enemies/BalanceController.h"
+#include "game/enemies/BaseEnemyBehavior.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyFactory.h"
 #include "game/level/ActiveRoom.h"
@@ -94,6 +96,8 @@ void ResetClassWideState() {
     Strandfire::CharacterBehaviour::ResetStatics();
     CurrenciesController::Reset();
     ExperienceController::Reset();
+    FloatingTextController::Reset();
+    Strandfire::BaseEnemyBehavior::ResetStatics();
     LevelSystem::WeaponCardDropBehaviour::ResetStatics();
     Strandfire::BalanceController::ResetAll();
     Strandfire::EnemyController::ResetAll();
@@ -176,6 +180,7 @@ void GameBootstrap::BuildGameScene() {
     controller.AddComponent<Strandfire::CharactersController>();
     controller.AddComponent<CurrenciesController>();
     controller.AddComponent<ExperienceController>();
+    controller.AddComponent<FloatingTextController>();
     controller.AddComponent<Strandfire::EnemyController>();
     controller.AddComponent<Strandfire::BalanceController>();
     controller.AddComponent<GameController>();
@@ -418,6 +423,22 @@ void GameBootstrap::WirePages() {
     Strandfire::CharacterLinks& characterLinks = Strandfire::CharacterBehaviour::Links();
     characterLinks = {};
     characterLinks.OnPlayerDied = [] { LevelController::OnPlayerDied(); };
+    characterLinks.ShowHitText = [](float damage, Engine::Vector3 position) {
+        FloatingTextController::Show("PlayerHit", fmt::format("-{:.0f}", damage), position);
+    };
+    Strandfire::BaseEnemyBehavior::Links().ShowFloatingText = [](std::string_view style, std::string_view text,
+                                                                Engine::Vector3 position, float scale) {
+        FloatingTextController::Show(style, text, position, scale);
+    };
+    ExperienceController::Links().ShowFloatingText = [](const std::string& style, const std::string& text,
+                                                        Engine::Vector3 position) {
+        FloatingTextController::Show(style, text, position);
+    };
+    ExperienceController::Links().CharacterPosition = []() -> std::optional<Engine::Vector3> {
+        const auto* character = Strandfire::CharacterBehaviour::Instance();
+        if (character == nullptr) return std::nullopt;
+        return character->GetTransform().Position();
+    };
     characterLinks.SetCameraTargetEnemy = [](Strandfire::IEnemyTarget* enemy) {
         Strandfire::CameraController::SetEnemyTarget(enemy != nullptr ? &enemy->TargetTransform() : nullptr);
     };
