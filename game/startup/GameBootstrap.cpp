@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdManager.h"
+#include "game/character/BaseGunBehavior.h"
 #include "game/character/CameraController.h"
 #include "game/character/CameraSettings.h"
 #include "game/character/CharacterBehaviour.h"
@@ -370,8 +371,11 @@ void GameBootstrap::WireLevelFlow() {
         Report(fmt::format("level {} built ({} rooms)", LevelController::GetCurrentAreaText(),
                            level != nullptr ? level->Rooms().size() : 0));
     }));
-    subscriptions.push_back(LevelController::OnLevelStartedEvent.Subscribe(
-        [this] { Report(fmt::format("level {} started", LevelController::GetCurrentAreaText())); }));
+    subscriptions.push_back(LevelController::OnLevelStartedEvent.Subscribe([this] {
+        Report(fmt::format("level {} started", LevelController::GetCurrentAreaText()));
+        // The strip of level previews belongs to the menu's moment; in play it would cover the room.
+        if (LevelProgressionPanel* strip = UIGame::LevelProgressionPanelStatic()) strip->Hide();
+    }));
     subscriptions.push_back(LevelController::OnRoomLoadedEvent.Subscribe([this](int room) {
         const auto* level = LevelController::CurrentLevelData();
         Report(fmt::format("entered room {} of {}", room + 1, level != nullptr ? level->Rooms().size() : 0));
@@ -418,6 +422,12 @@ void GameBootstrap::WirePages() {
         return character != nullptr ? character->MaxHealth() : 0.0f;
     };
     hudLinks.IsCharacterDead = [] { return Strandfire::CharacterBehaviour::IsDead; };
+    hudLinks.GetFirstGunDamage = []() -> std::optional<float> {
+        const auto* character = Strandfire::CharacterBehaviour::Instance();
+        const Strandfire::BaseGunBehavior* gun = character != nullptr ? character->Gun() : nullptr;
+        if (gun == nullptr) return std::nullopt;
+        return static_cast<float>(gun->Damage().firstValue);
+    };
     hudLinks.CloseWudi = [] { Strandfire::CharacterBehaviour::CloseWudi.Raise(); };
 
     Strandfire::CharacterLinks& characterLinks = Strandfire::CharacterBehaviour::Links();
