@@ -17,6 +17,8 @@ LayerTable MakeBuiltIn() {
     const char* names[] = {"Default", "TransparentFX", "Ignore Raycast", "Obstacle", "Water", "UI",
                            "Player",  "Ground",        "Enemy",          "Interactable", "SpawnObject"};
     for (int i = 0; i < static_cast<int>(std::size(names)); ++i) t.SetName(i, names[i]);
+    // Enemies never touch each other (their crowd keeps them apart; blasts query by mask).
+    t.SetInteracts(t.IndexOf("Enemy"), t.IndexOf("Enemy"), false);
     for (const char* tag : {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController",
                             "Enemy", "Item", "Chest"}) {
         t.AddTag(tag);
