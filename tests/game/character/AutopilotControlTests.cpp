@@ -225,6 +225,26 @@ TEST(AutopilotControl, ClearedRoomPicksUpNearestFirstThenStandsInChestZonesThenL
     EXPECT_EQ(w.pilot->CurrentMode(), AutopilotControl::Mode::Exit);
 }
 
+TEST(AutopilotControl, GivesUpAPickupItCannotReachAndLeavesByTheExit) {
+    PilotWorld w({0.0f, 0.0f, 0.0f});
+    w.InstallMesh(FortyByForty);
+    // Lying far off the floor: no path leads there, the character only presses against the edge.
+    w.pickups = {{0.0f, 0.0f, -60.0f}};
+    const Vector3 exit{0.0f, 0.0f, 9.0f};
+    w.exit = exit;
+    float collectingSeconds = 0.0f;
+    bool leftByExit = false;
+    for (int i = 0; i < 20 * FramesPerSecond && !leftByExit; ++i) {
+        w.Frame();
+        if (w.pilot->CurrentMode() == AutopilotControl::Mode::Collect) collectingSeconds += CharacterWorld::Frame;
+        leftByExit = w.FlatDistance(exit) < 0.5f;
+    }
+    EXPECT_TRUE(leftByExit);
+    EXPECT_NEAR(collectingSeconds, w.pilot->settings.pickupGiveUpSeconds, 0.5f);
+    // Given up: it does not turn back for it.
+    EXPECT_EQ(w.pilot->CurrentMode(), AutopilotControl::Mode::Exit);
+}
+
 TEST(AutopilotControl, StepsAsideFromProjectilesThatWouldHitIt) {
     struct Case {
         const char* name;
