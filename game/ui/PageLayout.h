@@ -23,6 +23,11 @@ namespace Kelvarin::PageLayout {
 Engine::GameObject* BuildLayout(const nlohmann::json& description, const char* layoutKey, Engine::Transform* parent,
                                 std::string_view logPrefix);
 
+// Build then bind: what every page's Create does. `bind(page, root)` binds the new page to its
+// parts (the page's own Create passes it, so it may reach private members).
+template <typename Page, typename Bind>
+Page* CreatePage(const nlohmann::json& description, Engine::Transform* parent, std::string_view logPrefix, Bind bind);
+
 // Load then build: what every page's Load does.
 template <typename Page>
 Page* Load(const std::string& filePath, Engine::Transform* parent, std::string_view logPrefix) {
@@ -42,6 +47,16 @@ void SetActive(Engine::GameObject* object, bool active);
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+
+template <typename Page, typename Bind>
+Page* Kelvarin::PageLayout::CreatePage(const nlohmann::json& description, Engine::Transform* parent,
+                                       std::string_view logPrefix, Bind bind) {
+    Engine::GameObject* root = BuildLayout(description, "layout", parent, logPrefix);
+    if (root == nullptr) return nullptr;
+    Page& page = root->AddComponent<Page>();
+    bind(page, *root);
+    return &page;
+}
 
 template <typename T>
 T* Kelvarin::PageLayout::FindComponent(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing) {

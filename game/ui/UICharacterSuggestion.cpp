@@ -52,11 +52,8 @@ std::string UICharacterSuggestion::PercentText(float progression) {
 }
 
 UICharacterSuggestion* UICharacterSuggestion::Create(const nlohmann::json& description, Engine::Transform* parent) {
-    Engine::GameObject* root = PageLayout::BuildLayout(description, "layout", parent, LogPrefix);
-    if (root == nullptr) return nullptr;
-    UICharacterSuggestion& page = root->AddComponent<UICharacterSuggestion>();
-    page.Bind(*root, description);
-    return &page;
+    return PageLayout::CreatePage<UICharacterSuggestion>(description, parent, LogPrefix,
+                                       [&](auto& page, Engine::GameObject& root) { page.Bind(root, description); });
 }
 
 UICharacterSuggestion* UICharacterSuggestion::Load(const std::string& filePath, Engine::Transform* parent) {

@@ -47,11 +47,8 @@ Game::AD::AdManager& Ads() { return Game::AD::AdManager::Instance(); }
 }  // namespace
 
 UIComplete* UIComplete::Create(const nlohmann::json& description, Engine::Transform* parent) {
-    Engine::GameObject* root = PageLayout::BuildLayout(description, "layout", parent, LogPrefix);
-    if (root == nullptr) return nullptr;
-    UIComplete& page = root->AddComponent<UIComplete>();
-    page.Bind(*root, description);
-    return &page;
+    return PageLayout::CreatePage<UIComplete>(description, parent, LogPrefix,
+                                       [&](auto& page, Engine::GameObject& root) { page.Bind(root, description); });
 }
 
 UIComplete* UIComplete::Load(const std::string& filePath, Engine::Transform* parent) {

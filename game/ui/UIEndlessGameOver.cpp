@@ -35,11 +35,8 @@ std::string LangString(std::string_view key) {
 }  // namespace
 
 UIEndlessGameOver* UIEndlessGameOver::Create(const nlohmann::json& description, Engine::Transform* parent) {
-    Engine::GameObject* root = PageLayout::BuildLayout(description, "layout", parent, LogPrefix);
-    if (root == nullptr) return nullptr;
-    UIEndlessGameOver& page = root->AddComponent<UIEndlessGameOver>();
-    page.Bind(*root, description);
-    return &page;
+    return PageLayout::CreatePage<UIEndlessGameOver>(description, parent, LogPrefix,
+                                       [&](auto& page, Engine::GameObject& root) { page.Bind(root, description); });
 }
 
 UIEndlessGameOver* UIEndlessGameOver::Load(const std::string& filePath, Engine::Transform* parent) {

@@ -52,11 +52,8 @@ void Call(const std::function<void()>& link) {
 }  // namespace
 
 UIGame* UIGame::Create(const nlohmann::json& description, Engine::Transform* parent) {
-    Engine::GameObject* root = PageLayout::BuildLayout(description, "layout", parent, "[UI Game]");
-    if (root == nullptr) return nullptr;
-    UIGame& page = root->AddComponent<UIGame>();
-    page.Bind(*root, description);
-    return &page;
+    return PageLayout::CreatePage<UIGame>(description, parent, "[UI Game]",
+                                       [&](auto& page, Engine::GameObject& root) { page.Bind(root, description); });
 }
 
 UIGame* UIGame::Load(const std::string& filePath, Engine::Transform* parent) {

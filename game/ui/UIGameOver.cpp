@@ -46,11 +46,8 @@ Game::AD::AdManager& Ads() { return Game::AD::AdManager::Instance(); }
 }  // namespace
 
 UIGameOver* UIGameOver::Create(const nlohmann::json& description, Engine::Transform* parent) {
-    Engine::GameObject* root = PageLayout::BuildLayout(description, "layout", parent, LogPrefix);
-    if (root == nullptr) return nullptr;
-    UIGameOver& page = root->AddComponent<UIGameOver>();
-    page.Bind(*root, description);
-    return &page;
+    return PageLayout::CreatePage<UIGameOver>(description, parent, LogPrefix,
+                                       [&](auto& page, Engine::GameObject& root) { page.Bind(root, description); });
 }
 
 UIGameOver* UIGameOver::Load(const std::string& filePath, Engine::Transform* parent) {
