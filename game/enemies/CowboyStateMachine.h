@@ -1,11 +1,6 @@
 #pragma once
-// The cowboy's machine (the rifleman's table):
-//   Patrolling: if V or H: F -> Fleeing; A -> Attacking; else -> Following.
-//   Following:  F -> Fleeing; A and S -> Attacking.
-//   Fleeing:    not A -> Following.
-//   Attacking:  only once both shots finished and the player lives: F -> Fleeing; A -> Attacking;
-//               else -> Following.
-#include "game/enemies/AbstractStateMachine.h"
+// The cowboy's machine: the rifleman's table (RiflemanStateMachine.h), its attack being both shots.
+#include "game/enemies/RiflemanStateMachine.h"
 
 namespace Kelvarin::Strandfire {
 class CowboyEnemyBehavior;
@@ -15,7 +10,7 @@ namespace Kelvarin::Enemy {
 
 enum class CowboyState { Patrolling = 0, Following = 1, Attacking = 2, Fleeing = 3 };
 
-class CowboyStateMachine final : public AbstractStateMachine<CowboyState> {
+class CowboyStateMachine final : public RiflemanStateMachine<CowboyState> {
 public:
     Strandfire::CowboyEnemyBehavior* enemy = nullptr;
 
