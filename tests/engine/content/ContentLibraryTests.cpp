@@ -7,7 +7,7 @@
 namespace Engine {
 namespace {
 
-std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+std::filesystem::path Fixtures() { return std::filesystem::path(STRANDFIRE_TESTS_DIR) / "engine" / "content" / "fixtures"; }
 
 struct StartSettings {
     int StartCoins = 0;

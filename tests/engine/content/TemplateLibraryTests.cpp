@@ -362,7 +362,7 @@ TEST_F(TemplateLibraryTest, LayerNamesGoThroughTheLookup) {
 
 // ---------------------------------------------------------------- loading from the content folder
 
-std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+std::filesystem::path Fixtures() { return std::filesystem::path(STRANDFIRE_TESTS_DIR) / "engine" / "content" / "fixtures"; }
 
 TEST(TemplateFolder, LoadsEveryFileWithRelativeNames) {
     Runtime runtime;

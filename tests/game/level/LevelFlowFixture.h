@@ -34,7 +34,7 @@
 namespace Kelvarin::LevelSystem::Testing {
 
 inline std::filesystem::path LevelFixtureRoot() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "levels";
+    return std::filesystem::path(STRANDFIRE_TESTS_DIR) / "fixtures" / "levels";
 }
 
 // Records what the level flow asked of the character.

@@ -13,7 +13,7 @@
 namespace LanguageTest {
 
 inline std::filesystem::path FixtureRoot() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "lang";
+    return std::filesystem::path(STRANDFIRE_TESTS_DIR) / "fixtures" / "lang";
 }
 
 inline Game::Language::DeviceLanguage Device(Game::Language::SystemLanguage system,
