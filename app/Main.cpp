@@ -15,7 +15,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "game/analytics/GameTracker.h"
-#include "game/core/GameContent.h"
+#include "game/startup/GameContent.h"
 #include "game/startup/GameBootstrap.h"
 
 #include <fmt/format.h>

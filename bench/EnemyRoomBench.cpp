@@ -12,7 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
-#include "game/core/GameContent.h"
+#include "game/startup/GameContent.h"
 #include "game/enemies/BaseEnemyBehavior.h"
 #include "game/enemies/EnemyBulletBehavior.h"
 #include "game/enemies/EnemyController.h"

@@ -2,7 +2,7 @@
 // its file, JSON path and what was expected. Exit code 0 when all is well, 1 otherwise.
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
-#include "game/core/GameContent.h"
+#include "game/startup/GameContent.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -5,6 +5,8 @@
 // only pushes back positions allocates nothing once the vector has grown.
 #include "engine/math/Math.h"
 
+#include "game/core/Link.h"
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -19,15 +21,15 @@ struct AutopilotLinks {
     };
 
     // Positions of the room's living enemies.
-    std::function<void(std::vector<Engine::Vector3>&)> Enemies;
+    Link<void(std::vector<Engine::Vector3>&)> Enemies{"AutopilotLinks", "Enemies"};
     // Items lying on the floor that the character picks up by touching them.
-    std::function<void(std::vector<Engine::Vector3>&)> Pickups;
+    Link<void(std::vector<Engine::Vector3>&)> Pickups{"AutopilotLinks", "Pickups"};
     // Centres of the chest zones not opened yet (the character stands in one to open it).
-    std::function<void(std::vector<Engine::Vector3>&)> ChestZones;
+    Link<void(std::vector<Engine::Vector3>&)> ChestZones{"AutopilotLinks", "ChestZones"};
     // The exit gate's position while it is open; none while it is shut or there is none.
-    std::function<std::optional<Engine::Vector3>()> OpenExit;
+    Link<std::optional<Engine::Vector3>()> OpenExit{"AutopilotLinks", "OpenExit"};
     // Enemy projectiles in flight.
-    std::function<void(std::vector<Threat>&)> Threats;
+    Link<void(std::vector<Threat>&)> Threats{"AutopilotLinks", "Threats"};
 };
 
 }  // namespace Kelvarin::Strandfire

@@ -10,15 +10,24 @@
 //
 // The experience level is read through SetExperienceLevelSource; without a source it is 1.
 // Main thread only.
+#include "game/core/Link.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/character/CharactersDatabase.h"
-#include "game/startup/IGameSubsystemController.h"
+#include "game/core/IGameSubsystemController.h"
 
 #include <functional>
 #include <vector>
 
 namespace Kelvarin::Strandfire {
+
+// The character in play, filled by the start-up wiring.
+struct CharacterInPlayLinks {
+    // Stats with `health` already set to MaxHp().
+    Link<void(const CharacterStats& stats)> SetStats{"CharactersController", "SetStats"};
+    Link<void(const CharacterStageData& stage, bool playParticle, bool playAnimation)> SetGraphics{"CharactersController", "SetGraphics"};
+    Link<void()> PlayUpgradeSound{"CharactersController", "PlayUpgradeSound"};
+};
 
 class CharactersController final : public Engine::Component, public IGameSubsystemController {
 public:
@@ -27,14 +36,6 @@ public:
     static constexpr int MaxHpPerUpgradeLevel = 15;
 
     using CharacterCallback = Engine::Event<CharacterType, Character&>;
-
-    // The character in play; an empty entry is skipped.
-    struct CharacterInPlayLinks {
-        // Stats with `health` already set to MaxHp().
-        std::function<void(const CharacterStats& stats)> SetStats;
-        std::function<void(const CharacterStageData& stage, bool playParticle, bool playAnimation)> SetGraphics;
-        std::function<void()> PlayUpgradeSound;
-    };
 
     [[nodiscard]] ControllerSlot Slot() const override { return ControllerSlot::Characters; }
     void Initialise() override;

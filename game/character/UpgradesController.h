@@ -6,7 +6,7 @@
 // database loaded at start-up (ProgressionDatabases). Main thread only.
 #include "engine/core/Component.h"
 #include "game/character/UpgradesDatabase.h"
-#include "game/startup/IGameSubsystemController.h"
+#include "game/core/IGameSubsystemController.h"
 
 #include <unordered_map>
 #include <vector>

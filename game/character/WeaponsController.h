@@ -7,12 +7,13 @@
 // reached only through Links: SetGun is called only when Links().SetGun is set, which the game
 // wires once the character is spawned; at spawn the level's SetUpCharacter hook gives it
 // GetCurrentWeapon() itself. Main thread only.
+#include "game/core/Link.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/character/WeaponDatabase.h"
 #include "game/character/WeaponUpgrade.h"
 #include "game/core/DuoInt.h"
-#include "game/startup/IGameSubsystemController.h"
+#include "game/core/IGameSubsystemController.h"
 
 #include <functional>
 #include <string>
@@ -21,19 +22,20 @@
 
 namespace Kelvarin::Strandfire {
 
+// Calls into modules above this one, filled by the start-up wiring.
+struct WeaponsLinks {
+    // The character in play takes this gun; `refresh` recalculates damage and graphics.
+    Link<void(const WeaponData& weapon, bool refresh)> SetGun{"WeaponsController", "SetGun"};
+    Link<void()> PlayGrunt{"WeaponsController", "PlayGrunt"};
+    Link<void()> PlayUpgradeSound{"WeaponsController", "PlayUpgradeSound"};
+    // The dropped-card template becomes the drop item of the weapon-card kind.
+    Link<void(const std::string& cardTemplate)> RegisterCardDrop{"WeaponsController", "RegisterCardDrop"};
+    // The weapon page is handed the controller.
+    Link<void()> InitialiseWeaponPage{"WeaponsController", "InitialiseWeaponPage"};
+};
+
 class WeaponsController final : public Engine::Component, public IGameSubsystemController {
 public:
-    // Calls into modules above this one; an empty entry is skipped.
-    struct WeaponsLinks {
-        // The character in play takes this gun; `refresh` recalculates damage and graphics.
-        std::function<void(const WeaponData& weapon, bool refresh)> SetGun;
-        std::function<void()> PlayGrunt;
-        std::function<void()> PlayUpgradeSound;
-        // The dropped-card template becomes the drop item of the weapon-card kind.
-        std::function<void(const std::string& cardTemplate)> RegisterCardDrop;
-        // The weapon page is handed the controller.
-        std::function<void()> InitialiseWeaponPage;
-    };
 
     [[nodiscard]] ControllerSlot Slot() const override { return ControllerSlot::Weapons; }
     void Initialise() override;

@@ -12,7 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "game/core/FloatingTextSettings.h"
-#include "game/startup/IGameSubsystemController.h"
+#include "game/core/IGameSubsystemController.h"
 
 #include <memory>
 #include <string>

@@ -12,11 +12,12 @@
 //
 // Class-wide state, as the game has one balance; Reset() (a new game scene, tests) clears it.
 // Initialise after the weapons and characters controllers. Main thread only.
+#include "game/core/Link.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/enemies/BalanceSettings.h"
-#include "game/startup/IGameSubsystemController.h"
+#include "game/core/IGameSubsystemController.h"
 
 #include <functional>
 #include <string>
@@ -34,6 +35,12 @@ class LevelData;
 
 namespace Kelvarin::Strandfire {
 
+// Calls into modules above this one, filled by the start-up wiring.
+struct BalanceLinks {
+    // The main UI canvas the developer label goes under.
+    Link<Engine::Transform*()> GetMainCanvas{"BalanceController", "GetMainCanvas"};
+};
+
 class BalanceController final : public Engine::Component, public IGameSubsystemController {
 public:
     static constexpr std::string_view DevTextName = "[BALANCE DEV TEXT]";
@@ -44,11 +51,6 @@ public:
     static constexpr int NormalBelow = 7;
     static constexpr int MediumBelow = 13;
 
-    // Calls into modules above this one; an empty entry is skipped.
-    struct BalanceLinks {
-        // The main UI canvas the developer label goes under.
-        std::function<Engine::Transform*()> GetMainCanvas;
-    };
     using LevelSource = std::function<const LevelSystem::LevelData*()>;
 
     BalanceController() = default;

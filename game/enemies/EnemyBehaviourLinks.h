@@ -2,10 +2,12 @@
 // Calls an enemy makes into modules above it. The drop and kill entries start out calling the
 // level's own services (LevelSystem::Drop::DropItem, LevelController::OnEnemyKilled; see
 // BaseEnemyBehavior::DefaultLinks), which tests replace; the floating text is filled at start-up.
-// An empty entry is skipped.
+// The start-up wiring fills every entry.
 #include "engine/math/Math.h"
 #include "game/level/DropData.h"
 #include "game/level/LevelEnums.h"
+
+#include "game/core/Link.h"
 
 #include <functional>
 #include <string_view>
@@ -27,12 +29,11 @@ struct EnemyDropRequest {
 
 struct EnemyBehaviourLinks {
     // A floating text of `style` ("Hit") at `position`.
-    std::function<void(std::string_view style, std::string_view text, Engine::Vector3 position, float scale)>
-        ShowFloatingText;
+    Link<void(std::string_view style, std::string_view text, Engine::Vector3 position, float scale)> ShowFloatingText{"EnemyBehaviourLinks", "ShowFloatingText"};
     // Spawns one pick-up.
-    std::function<void(const EnemyDropRequest& request)> DropItem;
+    Link<void(const EnemyDropRequest& request)> DropItem{"EnemyBehaviourLinks", "DropItem"};
     // Counts the kill (exit check, endless bookkeeping).
-    std::function<void(BaseEnemyBehavior& enemy)> OnEnemyKilled;
+    Link<void(BaseEnemyBehavior& enemy)> OnEnemyKilled{"EnemyBehaviourLinks", "OnEnemyKilled"};
 };
 
 }  // namespace Kelvarin::Strandfire

@@ -8,24 +8,26 @@
 //
 // Initialise after the upgrades, weapons, characters and balance controllers (their rosters and
 // presets are read). The level flow calls OnLevelWillBeStarted through its hook. Main thread only.
+#include "game/core/Link.h"
 #include "engine/core/Component.h"
 #include "game/core/DuoInt.h"
 #include "game/enemies/EnemiesDatabase.h"
-#include "game/startup/IGameSubsystemController.h"
+#include "game/core/IGameSubsystemController.h"
 
 #include <functional>
 #include <vector>
 
 namespace Kelvarin::Strandfire {
 
+// Calls into modules above this one, filled by the start-up wiring.
+struct EnemyLinks {
+    // The damage range of the gun the character in play holds. Empty: the weapons
+    // controller's total damage (what the gun is given).
+    Link<DuoInt()> GetPlayerGunDamage{"EnemyController", "GetPlayerGunDamage"};
+};
+
 class EnemyController final : public Engine::Component, public IGameSubsystemController {
 public:
-    // Calls into modules above this one; an empty entry falls back as noted.
-    struct EnemyLinks {
-        // The damage range of the gun the character in play holds. Empty: the weapons
-        // controller's total damage (what the gun is given).
-        std::function<DuoInt()> GetPlayerGunDamage;
-    };
 
     EnemyController() = default;
     ~EnemyController() override;

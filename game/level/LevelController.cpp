@@ -773,7 +773,6 @@ void LevelController::RegisterCharacterWithNavMesh() {
 void LevelController::SetMovementControl(bool enabled) { Call(hooks.SetMovementControl, enabled); }
 
 int LevelController::WalletCoins() {
-    if (hooks.GetWalletCoins) return hooks.GetWalletCoins();
     return CurrenciesController::IsInitialised() ? CurrenciesController::Get(CurrencyType::Coin) : 0;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The calls the level flow makes into modules that sit above it (character progression, camera,
-// HUD and pages, buffs, difficulty, rewards, wallet, endless mode, the game controller). Each
-// module fills its own entries once at start-up through LevelController::Hooks(); an entry left
-// empty is skipped, and where the flow waits for an answer (a page hidden, the curtain closed) it
-// goes on at once.
+// HUD and pages, buffs, difficulty, rewards, endless mode, the game controller), through
+// LevelController::Hooks(): the start-up wiring fills every entry; one left empty is reported by its check (GameBootstrap) and
+// logs an error when called.
 #include "game/character/WeaponType.h"
 #include "game/level/DropData.h"
+
+#include "game/core/Link.h"
 
 #include <functional>
 #include <vector>
@@ -23,83 +24,79 @@ struct LevelHooks {
 
     // --- character and its progression
     // Gives the spawned character the selected character's stats, model and current weapon.
-    std::function<void(ILevelCharacter&)> SetUpCharacter;
+    Link<void(ILevelCharacter&)> SetUpCharacter{"LevelHooks", "SetUpCharacter"};
     // The joystick control of the character on or off.
-    std::function<void(bool enabled)> SetMovementControl;
+    Link<void(bool enabled)> SetMovementControl{"LevelHooks", "SetMovementControl"};
 
     // --- camera
-    std::function<void(Engine::Transform& target)> SetCameraTarget;
+    Link<void(Engine::Transform& target)> SetCameraTarget{"LevelHooks", "SetCameraTarget"};
     // Enemy shift on and the main gameplay camera active.
-    std::function<void()> ActivateGameplayCamera;
+    Link<void()> ActivateGameplayCamera{"LevelHooks", "ActivateGameplayCamera"};
 
     // --- buffs
     // A level is entered: every buff is cleared.
-    std::function<void()> ClearBuffs;
+    Link<void()> ClearBuffs{"LevelHooks", "ClearBuffs"};
     // An endless level starts: the buffs of the saved run come back.
-    std::function<void()> RecoverBuffer;
+    Link<void()> RecoverBuffer{"LevelHooks", "RecoverBuffer"};
 
     // --- difficulty
-    std::function<void()> UpdateDifficulty;
-    std::function<void()> OnLevelWillBeStarted;
+    Link<void()> UpdateDifficulty{"LevelHooks", "UpdateDifficulty"};
+    Link<void()> OnLevelWillBeStarted{"LevelHooks", "OnLevelWillBeStarted"};
 
     // --- rewards, drops and pickups
     // Whether the player already owns a weapon: its cards leave the level's reward split.
-    std::function<bool(Strandfire::WeaponType)> IsWeaponUnlocked;
+    Link<bool(Strandfire::WeaponType)> IsWeaponUnlocked{"LevelHooks", "IsWeaponUnlocked"};
     // A heal pickup was collected: the character gains that many hit points.
-    std::function<void(float hitPoints)> HealCharacter;
+    Link<void(float hitPoints)> HealCharacter{"LevelHooks", "HealCharacter"};
     // Heal pickups wait while this says the character's health is full.
-    std::function<bool()> IsCharacterHealthFull;
-
-    // --- wallet
-    // The wallet's coins; without it the level controller asks the currencies controller.
-    std::function<int()> GetWalletCoins;
+    Link<bool()> IsCharacterHealthFull{"LevelHooks", "IsCharacterHealthFull"};
 
     // --- endless mode
     // Every enemy of the endless room is dead: the buff choice opens.
-    std::function<void()> ShowBufferSelect;
+    Link<void()> ShowBufferSelect{"LevelHooks", "ShowBufferSelect"};
     // The endless room was placed: restore the saved clock and waves, spawn the first wave.
-    std::function<void()> OnWuJinRoomLoaded;
+    Link<void()> OnWuJinRoomLoaded{"LevelHooks", "OnWuJinRoomLoaded"};
 
     // --- HUD
-    std::function<void(int coins)> HudSetCoins;
-    std::function<void(int roomsCount)> HudInitRooms;
-    std::function<void(int roomsReached)> HudSetRoomReached;
+    Link<void(int coins)> HudSetCoins{"LevelHooks", "HudSetCoins"};
+    Link<void(int roomsCount)> HudInitRooms{"LevelHooks", "HudInitRooms"};
+    Link<void(int roomsReached)> HudSetRoomReached{"LevelHooks", "HudSetRoomReached"};
     // Health, the gun's minimum damage, invincibility 0 and speed boost 0.
-    std::function<void()> HudResetStatLabels;
+    Link<void()> HudResetStatLabels{"LevelHooks", "HudResetStatLabels"};
     // The curtain slides in over the screen; `onCovered` runs once it covers it.
-    std::function<void(Done onCovered)> CurtainSlideHide;
+    Link<void(Done onCovered)> CurtainSlideHide{"LevelHooks", "CurtainSlideHide"};
     // The curtain slides out and switches itself off.
-    std::function<void()> CurtainSlideReveal;
+    Link<void()> CurtainSlideReveal{"LevelHooks", "CurtainSlideReveal"};
 
     // --- pages
     // The level-progression strips of the main menu, the HUD and the completion page, and the
     // menu's level text.
-    std::function<void()> ReloadLevelProgression;
-    std::function<void(Done onHidden)> HideMainMenu;
-    std::function<void()> DisableMainMenuCanvas;
-    std::function<void()> ShowGamePage;
-    std::function<void()> RestrictGamepadToGame;
+    Link<void()> ReloadLevelProgression{"LevelHooks", "ReloadLevelProgression"};
+    Link<void(Done onHidden)> HideMainMenu{"LevelHooks", "HideMainMenu"};
+    Link<void()> DisableMainMenuCanvas{"LevelHooks", "DisableMainMenuCanvas"};
+    Link<void()> ShowGamePage{"LevelHooks", "ShowGamePage"};
+    Link<void()> RestrictGamepadToGame{"LevelHooks", "RestrictGamepadToGame"};
 
     // --- game controller
-    std::function<void()> OnGameStarted;
+    Link<void()> OnGameStarted{"LevelHooks", "OnGameStarted"};
     // The first room is built: the loading screen may hide.
-    std::function<void()> MarkLoadingReady;
-    std::function<void()> OnLevelCompleteClosed;
+    Link<void()> MarkLoadingReady{"LevelHooks", "MarkLoadingReady"};
+    Link<void()> OnLevelCompleteClosed{"LevelHooks", "OnLevelCompleteClosed"};
 
     // --- death and completion
     // The game controller's failure page (its level-failed step).
-    std::function<void()> ShowFailurePage;
+    Link<void()> ShowFailurePage{"LevelHooks", "ShowFailurePage"};
     // The game controller's completion page; the level is unloaded once that page opened.
-    std::function<void()> ShowCompletionPage;
+    Link<void()> ShowCompletionPage{"LevelHooks", "ShowCompletionPage"};
     // The level's weapon cards go to the weapons controller.
-    std::function<void(const std::vector<Strandfire::WeaponType>& cards)> AddCards;
+    Link<void(const std::vector<Strandfire::WeaponType>& cards)> AddCards{"LevelHooks", "AddCards"};
     // The completion page's experience label shows the level's points (granted later).
-    std::function<void(int xpAmount)> ShowCompletionExperience;
+    Link<void(int xpAmount)> ShowCompletionExperience{"LevelHooks", "ShowCompletionExperience"};
     // Feeds the character suggestion page for a completed level worth `xpAmount` points; false
     // when there is nothing to suggest (no next character, or no progress to show).
-    std::function<bool(int xpAmount)> PrepareCharacterSuggestion;
+    Link<bool(int xpAmount)> PrepareCharacterSuggestion{"LevelHooks", "PrepareCharacterSuggestion"};
     // The install's calendar-day index (0 on the first day).
-    std::function<int()> GameDayIndex;
+    Link<int()> GameDayIndex{"LevelHooks", "GameDayIndex"};
 };
 
 }  // namespace Kelvarin::LevelSystem

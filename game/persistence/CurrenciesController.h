@@ -7,10 +7,11 @@
 // The component sits on the game controller's object and is initialised first of all the
 // subsystem controllers. Reset() (a new game scene, every test) forgets everything, the
 // callbacks included. Main thread only.
+#include "game/core/Link.h"
 #include "engine/core/Component.h"
 #include "game/level/LevelEnums.h"
 #include "game/persistence/CurrenciesDatabase.h"
-#include "game/startup/IGameSubsystemController.h"
+#include "game/core/IGameSubsystemController.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,17 +21,18 @@
 
 namespace Kelvarin {
 
+// Calls into modules above this one, filled by the start-up wiring.
+struct CurrenciesLinks {
+    // Registers a currency with the flying-coins effect under `name` (the type's name).
+    Link<void(const std::string& name, const Currency& currency)> RegisterFloatingCloud{"CurrenciesController", "RegisterFloatingCloud"};
+};
+
 class CurrenciesController final : public Engine::Component, public IGameSubsystemController {
 public:
     using CurrencyType = LevelSystem::CurrencyType;
     using CurrencyChangeDelegate = std::function<void(Currency& currency, int difference)>;
     using CallbackId = std::uint64_t;
 
-    // Calls into modules above this one; an empty entry is skipped.
-    struct CurrenciesLinks {
-        // Registers a currency with the flying-coins effect under `name` (the type's name).
-        std::function<void(const std::string& name, const Currency& currency)> RegisterFloatingCloud;
-    };
 
     [[nodiscard]] ControllerSlot Slot() const override { return ControllerSlot::Currencies; }
     // Initialises the wallet over this component's database (SetDatabase), or the one loaded

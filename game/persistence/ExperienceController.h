@@ -8,12 +8,13 @@
 // Reset() (a new game scene, every test) forgets the instance, the links and the event handlers.
 // Experience changes are not saved on their own: the forced save after a completed level writes
 // them. Main thread only.
+#include "game/core/Link.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/math/Math.h"
 #include "game/persistence/ExperienceDatabase.h"
 #include "game/persistence/ExperienceSave.h"
-#include "game/startup/IGameSubsystemController.h"
+#include "game/core/IGameSubsystemController.h"
 
 #include <functional>
 #include <optional>
@@ -21,25 +22,26 @@
 
 namespace Kelvarin {
 
+// Calls into modules above this one (floating texts, the menu's experience bar, the
+// character), filled by the start-up wiring.
+struct ExperienceLinks {
+    // The player character's world position, if there is one.
+    Link<std::optional<Engine::Vector3>()> CharacterPosition{"ExperienceController", "CharacterPosition"};
+    // Shows `text` in the floating-text style `style` at `position`, unrotated, scale 1.
+    Link<void(const std::string& style, const std::string& text, Engine::Vector3 position)> ShowFloatingText{"ExperienceController", "ShowFloatingText"};
+    // The bar's gain animation from a world position; `onComplete` runs when it ends (at
+    // once when the link is empty).
+    Link<void(Engine::Vector3 from, std::function<void()> onComplete)> PlayGainAnimation{"ExperienceController", "PlayGainAnimation"};
+    // Moves the bar's fill to the progress fraction (0..1).
+    Link<void(float fraction)> SetBarFill{"ExperienceController", "SetBarFill"};
+};
+
 class ExperienceController final : public Engine::Component, public IGameSubsystemController {
 public:
     // Where the points text floats, from the character's position.
     [[nodiscard]] static Engine::Vector3 FloatingTextOffset() { return {3.0f, 6.0f, 0.0f}; }
     static constexpr const char* FloatingTextStyle = "Stars";
 
-    // Calls into modules above this one (floating texts, the menu's experience bar, the
-    // character); an empty entry is skipped.
-    struct ExperienceLinks {
-        // The player character's world position, if there is one.
-        std::function<std::optional<Engine::Vector3>()> CharacterPosition;
-        // Shows `text` in the floating-text style `style` at `position`, unrotated, scale 1.
-        std::function<void(const std::string& style, const std::string& text, Engine::Vector3 position)> ShowFloatingText;
-        // The bar's gain animation from a world position; `onComplete` runs when it ends (at
-        // once when the link is empty).
-        std::function<void(Engine::Vector3 from, std::function<void()> onComplete)> PlayGainAnimation;
-        // Moves the bar's fill to the progress fraction (0..1).
-        std::function<void(float fraction)> SetBarFill;
-    };
 
     [[nodiscard]] ControllerSlot Slot() const override { return ControllerSlot::Experience; }
     // Takes this component's database (SetDatabase) or the one loaded with the content, the save

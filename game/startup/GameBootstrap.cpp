@@ -1,6 +1,8 @@
 #include "game/startup/GameBootstrap.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceServices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
@@ -12,6 +14,7 @@
 #include "game/character/CameraController.h"
 #include "game/character/CameraSettings.h"
 #include "game/character/CharacterBehaviour.h"
+#include "game/character/CharacterGraphics.h"
 #include "game/character/CharactersController.h"
 #include "game/character/Control.h"
 #include "game/character/GunFactory.h"
@@ -20,7 +23,9 @@
 #include "game/character/WeaponUpgrade.h"
 #include "game/character/UpgradesController.h"
 #include "game/character/WeaponsController.h"
+#include "game/core/Link.h"
 #include "game/core/FloatingTextController.h"
+#include "game/core/Vibration.h"
 #include "game/enemies/BalanceController.h"
 #include "game/enemies/BaseEnemyBehavior.h"
 #include "game/enemies/EnemyController.h"
@@ -38,6 +43,7 @@
 #include "game/online/OnlineServicesCore.h"
 #include "game/online/SocialSdk.h"
 #include "game/persistence/CurrenciesController.h"
+#include "game/persistence/CurrenciesHelper.h"
 #include "game/persistence/EconomyDatabases.h"
 #include "game/persistence/ExperienceController.h"
 #include "game/persistence/GameData.h"
@@ -67,6 +73,14 @@ namespace {
 
 constexpr const char* StartupScene = "Init";
 constexpr const char* GameScene = "Game";
+constexpr const char* MenuMusic = "menu";
+// Light on every hit, strong on death.
+constexpr int HitVibrationMilliseconds = 25;
+constexpr float HitVibrationStrength = 0.35f;
+constexpr int DeathVibrationMilliseconds = 300;
+constexpr float DeathVibrationStrength = 1.0f;
+constexpr const char* CharacterHitSound = "characterHit";
+constexpr const char* UpgradeSound = "upgrade";
 
 // The player's settings of the settings panel, stored in the preferences.
 PrefsSettings& UserSettings() {
@@ -139,6 +153,50 @@ void GameBootstrap::Report(const std::string& line) const {
     if (options.Progress) options.Progress(line);
 }
 
+const std::vector<std::string>& GameBootstrap::UnbuiltLinks() {
+    static const std::vector<std::string> unbuilt = {
+        // Buffs and the buff choice.
+        "CharacterLinks.IsInvincible",
+        "CharacterLinks.IsSpeedBoosted",
+        "GameControllerLinks.AddBuffer",
+        "LevelHooks.ClearBuffs",
+        "UIGameOverLinks.AddBuffer",
+        // The endless mode.
+        "CharacterLinks.IsWuJinFirstDeathPending",
+        "CharacterLinks.OnPlayerFirstDiedInWuJin",
+        "GameControllerLinks.OnPlayerReceiveInWuJin",
+        "LevelHooks.OnWuJinRoomLoaded",
+        "LevelHooks.RecoverBuffer",
+        "LevelHooks.ShowBufferSelect",
+        "MainMenuLinks.LoadWuJinLevel",
+        "UIGameLinks.GetActiveBuffers",
+        "UIGameOverLinks.TriggerFinalDeath",
+        // The upgrade pages, their power overlay and tours, and the menu's experience bar,
+        // flying coins and dotted background.
+        "CurrenciesController.RegisterFloatingCloud",
+        "ExperienceController.PlayGainAnimation",
+        "ExperienceController.SetBarFill",
+        "MainMenuLinks.InitialiseOverlay",
+        "MainMenuLinks.InitialiseUpgradeTutorials",
+        "MainMenuLinks.OfferUpgradeTutorials",
+        "MainMenuLinks.ShowHealthOverlay",
+        "UIGameLinks.HideMenuBackground",
+        "UIGameLinks.HidePowerOverlay",
+        "UIGameLinks.ResetTutorialCanvas",
+        "WeaponsController.InitialiseWeaponPage",
+    };
+    return unbuilt;
+}
+
+void GameBootstrap::CheckWiring() {
+    if (wiringChecked) return;
+    wiringChecked = true;
+    emptyLinksAtStart = LinkBase::EmptyLinks();
+    for (const std::string& link : emptyLinksAtStart) {
+        Engine::Log::ErrorF("[Wiring]: {} is not connected after start-up", link);
+    }
+}
+
 void GameBootstrap::Start() {
     GameLoading::SetSceneOrder({StartupScene, GameScene});
     runtime.LoadScene(StartupScene);
@@ -199,6 +257,22 @@ void GameBootstrap::WireLevelFlow() {
             (void)Strandfire::GunFactory::Equip(*character, weapon, refresh, refresh, refresh);
         }
     };
+    Strandfire::WeaponsController::Links().PlayUpgradeSound = [this] { Engine::AudioSystem::Get(runtime).Play(UpgradeSound); };
+    Strandfire::CharactersController::Links().PlayUpgradeSound = [this] { Engine::AudioSystem::Get(runtime).Play(UpgradeSound); };
+    Strandfire::WeaponsController::Links().PlayGrunt = [] {
+        const auto* character = Strandfire::CharacterBehaviour::Instance();
+        if (Strandfire::CharacterGraphics* graphics = character != nullptr ? character->Graphics() : nullptr) graphics->PlayGrunt();
+    };
+    // The enemies measure themselves against the gun in the hands, else against what the upgrades give it.
+    Strandfire::EnemyController::Links().GetPlayerGunDamage = [] {
+        const auto* character = Strandfire::CharacterBehaviour::Instance();
+        const Strandfire::BaseGunBehavior* gun = character != nullptr ? character->Gun() : nullptr;
+        return gun != nullptr ? gun->Damage() : Strandfire::WeaponsController::GetTotalDamage();
+    };
+    Strandfire::BalanceController::Links().GetMainCanvas = []() -> Engine::Transform* {
+        UIController* pages = UIController::TryInstance();
+        return pages != nullptr ? &pages->GetTransform() : nullptr;
+    };
     Strandfire::CharactersController::SetExperienceLevelSource([] { return ExperienceController::CurrentExperienceLevel(); });
     Strandfire::WeaponsController::Links().RegisterCardDrop = [](const std::string& cardTemplate) {
         LevelSystem::Drop::RegisterCardDrop(cardTemplate);
@@ -212,6 +286,14 @@ void GameBootstrap::WireLevelFlow() {
         return look;
     });
     GameControllerLinks links;
+    links.PlayMenuMusic = [this] { Engine::AudioSystem::Get(runtime).PlayMusic(MenuMusic); };
+    links.CrossFadeToMenuMusic = [this](float seconds) { Engine::AudioSystem::Get(runtime).PlayMusic(MenuMusic, seconds); };
+    links.InitialiseUiPages = [this] { CreatePageStack(); };
+    links.CreateUiPages = [this] { CreatePages(); };
+    links.CheckWeaponUpdateState = [] { Strandfire::WeaponsController::CheckWeaponUpdateState(); };
+    links.ReceiveWuJin = [] {
+        if (auto* character = Strandfire::CharacterBehaviour::Instance()) character->ReceiveWuJin();
+    };
     links.SetCameraEnemyShift = [](bool on) { Strandfire::CameraController::SetCameraShiftState(on); };
     links.ActivateMenuCamera = [] { Strandfire::CameraController::EnableCamera(Strandfire::CameraType::Menu); };
     // Loaded and checked with the content at start-up; here its pools join this runtime.
@@ -305,7 +387,7 @@ void GameBootstrap::WireLevelFlow() {
         if (character == nullptr) return;
         // The selection made at start-up reaches the character now that it exists.
         Engine::Ref<Strandfire::CharacterBehaviour> ref(character);
-        Strandfire::CharactersController::CharacterInPlayLinks apply;
+        Strandfire::CharacterInPlayLinks apply;
         apply.SetStats = [ref](const Strandfire::CharacterStats& stats) {
             if (auto* c = ref.Get()) c->SetStats(stats.health, stats.bulletDamageMultiplier);
         };
@@ -334,6 +416,12 @@ void GameBootstrap::WireLevelFlow() {
         Strandfire::CameraController::EnableCamera(Strandfire::CameraType::Main);
     };
     hooks.OnGameStarted = [] { GameController::OnGameStarted(); };
+    hooks.OnLevelCompleteClosed = [] { GameController::OnLevelCompleteClosed(); };
+    hooks.DisableMainMenuCanvas = [] {
+        if (UIController* pages = UIController::TryInstance()) {
+            if (auto* menu = pages->GetPage<UIMainMenu>()) menu->DisableCanvas();
+        }
+    };
     hooks.HideMainMenu = [](LevelSystem::LevelHooks::Done onHidden) {
         if (UIController* pages = UIController::TryInstance()) {
             pages->HidePage<UIMainMenu>(std::move(onHidden));
@@ -367,6 +455,7 @@ void GameBootstrap::WireLevelFlow() {
 
     subscriptions.clear();
     subscriptions.push_back(LevelController::OnLevelBuiltEvent.Subscribe([this] {
+        CheckWiring();
         const auto* level = LevelController::CurrentLevelData();
         Report(fmt::format("level {} built ({} rooms)", LevelController::GetCurrentAreaText(),
                            level != nullptr ? level->Rooms().size() : 0));
@@ -406,6 +495,18 @@ void GameBootstrap::WirePages() {
     menu.EnableGamepadGroup = [](std::string_view group) {
         if (const auto tag = UIGamepadButton::TagFromName(group)) UIGamepadButton::EnableTag(*tag);
     };
+    menu.InitialiseLevelProgression = [] {
+        if (LevelProgressionPanel* strip = UIGame::LevelProgressionPanelStatic()) strip->LoadPanel();
+    };
+    menu.FormatNumber = [](int value) { return CurrenciesHelper::Format(value); };
+    // The character's numbers as the upgrades make them, whether or not it stands in a room.
+    menu.GetMaxHealth = [] { return static_cast<float>(Strandfire::CharactersController::MaxHp()); };
+    menu.GetTotalDamage = []() -> std::optional<float> {
+        return static_cast<float>(Strandfire::WeaponsController::GetTotalDamage().firstValue);
+    };
+    menu.GetRecommendedPower = [] { return static_cast<float>(Strandfire::BalanceController::PowerRequirement()); };
+    menu.IsInternetReachable = [] { return Engine::DeviceServices::IsInternetReachable(); };
+    menu.ShowBanner = [] { Game::AD::AdManager::Instance().ShowBanner(); };
 
     UIGameLinks& hudLinks = UIGame::Links();
     hudLinks = {};
@@ -429,10 +530,27 @@ void GameBootstrap::WirePages() {
         return static_cast<float>(gun->Damage().firstValue);
     };
     hudLinks.CloseWudi = [] { Strandfire::CharacterBehaviour::CloseWudi.Raise(); };
+    hudLinks.FormatNumber = [](int value) { return CurrenciesHelper::Format(value); };
+    hudLinks.IsGameActive = [] { return GameController::IsGameActive(); };
+    hudLinks.OnLevelExit = [] { GameController::OnLevelExit(); };
+    hudLinks.DisableItemDrops = [] { LevelSystem::Drop::UnloadAll(); };
+    hudLinks.HideBanner = [] { Game::AD::AdManager::Instance().HiddenBanner(); };
+    hudLinks.CrossFadeToMenuMusic = [this](float fadeOutSeconds, float /*fadeInSeconds*/) {
+        // One cross-fade: the menu loop rises while the game loop falls.
+        Engine::AudioSystem::Get(runtime).PlayMusic(MenuMusic, fadeOutSeconds);
+    };
 
     Strandfire::CharacterLinks& characterLinks = Strandfire::CharacterBehaviour::Links();
     characterLinks = {};
     characterLinks.OnPlayerDied = [] { LevelController::OnPlayerDied(); };
+    characterLinks.PlayHitSound = [this] { Engine::AudioSystem::Get(runtime).Play(CharacterHitSound); };
+    characterLinks.Vibrate = [](bool strong) {
+        if (strong) {
+            Vibration::Vibrate(DeathVibrationMilliseconds, DeathVibrationStrength);
+        } else {
+            Vibration::Vibrate(HitVibrationMilliseconds, HitVibrationStrength);
+        }
+    };
     characterLinks.ShowHitText = [](float damage, Engine::Vector3 position) {
         FloatingTextController::Show("PlayerHit", fmt::format("-{:.0f}", damage), position);
     };
@@ -461,15 +579,26 @@ void GameBootstrap::WirePages() {
         if (UIController* pages = UIController::TryInstance()) pages->ShowPage<UIMainMenu>();
     };
 
+}
+
+void GameBootstrap::CreatePageStack() {
     const std::string pagesFile = options.Content->PathOf("UI/Pages/UIController.json").string();
     UIController* pages = UIController::Load(pagesFile);
     if (pages == nullptr) {
         Engine::Log::ErrorF("[Game]: the page layout {} did not load", pagesFile);
         return;
     }
-    Engine::Transform* root = &pages->GetTransform();
-    BlackFadeBehavior* fade = BlackFadeBehavior::Load(options.Content->PathOf("UI/Pages/BlackFade.json").string(), root);
+    BlackFadeBehavior* fade = BlackFadeBehavior::Load(options.Content->PathOf("UI/Pages/BlackFade.json").string(), &pages->GetTransform());
     curtain = Engine::Ref<BlackFadeBehavior>(fade);
+}
+
+void GameBootstrap::CreatePages() {
+    using LevelSystem::LevelController;
+    UIController* pages = UIController::TryInstance();
+    if (pages == nullptr) return;  // reported when the page stack failed to load
+    MainMenuLinks& menu = UIMainMenu::Links();
+    Engine::Transform* root = &pages->GetTransform();
+    BlackFadeBehavior* fade = curtain.Get();
     UIGame* hud = UIGame::Load(options.Content->PathOf("UI/Pages/Game.json").string(), root);
     if (hud != nullptr) {
         hud->SetBlackFade(fade);
@@ -505,6 +634,7 @@ void GameBootstrap::LoadEndScreens(UIController& pages, Engine::Transform* root,
     UICompleteLinks& complete = UIComplete::Links();
     complete = {};
     complete.CloseWudi = closeWudi;
+    complete.OnLevelCompleteClosed = [] { GameController::OnLevelCompleteClosed(); };
     if (UIComplete* page = UIComplete::Load(pathOf("UI/Pages/Complete.json"), root)) {
         page->SetBlackFade(fade);
         page->SetLevelProgressionPanel(UIGame::LevelProgressionPanelStatic());
@@ -514,6 +644,11 @@ void GameBootstrap::LoadEndScreens(UIController& pages, Engine::Transform* root,
     UIGameOverLinks& over = UIGameOver::Links();
     over = {};
     over.CloseWudi = closeWudi;
+    over.IsWuJinLevel = [] { return LevelSystem::LevelController::IsWuJinLevel(); };
+    over.OnRevive = [] { GameController::OnRevive(); };
+    over.OnWuJinRevive = [] { GameController::OnWuJinRevive(); };
+    over.OnReplayLevel = [] { GameController::OnReplayLevel(); };
+    over.GetRevivePrice = [this] { return options.Settings->RevivePrice(); };
     over.SubscribeCurrencyChanged = [](LevelSystem::CurrencyType type, std::function<void()> changed) {
         // The pages are set up before the wallet: watch the database's currency itself, which is
         // the one the wallet will hold.
@@ -540,6 +675,7 @@ void GameBootstrap::LoadEndScreens(UIController& pages, Engine::Transform* root,
         pages.RegisterPage(*page);
     }
     UICharacterSuggestion::Links() = {};
+    UICharacterSuggestion::Links().OnCharacterSugessionClosed = [] { GameController::OnCharacterSugessionClosed(); };
     if (UICharacterSuggestion* page = UICharacterSuggestion::Load(pathOf("UI/Pages/CharacterSuggestion.json"), root)) {
         pages.RegisterPage(*page);
     }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kelvarin {
 
@@ -47,15 +48,28 @@ public:
 
     [[nodiscard]] Engine::Preferences& Prefs() { return *preferences; }
 
+    // Every late link still empty once the game is wired ("Module.Name", sorted). The check runs
+    // when the first level is built (the character, the pages and the level exist by then) and
+    // logs each as an error; empty before that.
+    [[nodiscard]] const std::vector<std::string>& EmptyLinksAtStart() const { return emptyLinksAtStart; }
+    // The links whose side is not built yet: allowed to stay empty in the shipped game. Empty
+    // once the whole game is built.
+    [[nodiscard]] static const std::vector<std::string>& UnbuiltLinks();
+
 private:
     void RegisterScenes();
     void BuildStartupScene();
     void BuildGameScene();
     void WireLevelFlow();
     void WirePages();
+    // The page controller and the curtain (the game controller's "UI page stack" step).
+    void CreatePageStack();
+    // The pages, created and initialised once the controllers are and the character stands.
+    void CreatePages();
     // The completion, game-over, endless-result and character-suggestion pages.
     void LoadEndScreens(UIController& pages, Engine::Transform* root, BlackFadeBehavior* fade, UIGame* hud);
     void Report(const std::string& line) const;
+    void CheckWiring();
 
     Engine::Runtime& runtime;
     GameBootOptions options;
@@ -63,6 +77,8 @@ private:
     std::vector<Engine::Subscription> subscriptions;
     Engine::Ref<BlackFadeBehavior> curtain;
     std::unique_ptr<GameAutoplay> autoplay;
+    std::vector<std::string> emptyLinksAtStart;
+    bool wiringChecked = false;
 };
 
 }  // namespace Kelvarin

@@ -1,4 +1,4 @@
-#include "game/core/GameContent.h"
+#include "game/startup/GameContent.h"
 
 #include "engine/animation/AnimationComponentTypes.h"
 #include "engine/animation/AnimatorControllerLibrary.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "game/startup/GameControllerLinks.h"
-#include "game/startup/IGameSubsystemController.h"
+#include "game/core/IGameSubsystemController.h"
 
 #include <array>
 

@@ -1,8 +1,10 @@
 #pragma once
 // Where the game controller hands over to the parts of the game it drives but does not own:
 // the level flow, the UI pages, the camera, music, character, buffs. Each link is set by the part
-// named beside it when that part is wired in; a link that is not set is skipped.
+// named beside it when that part is wired in; one left empty is reported by the start-up check.
 #include "game/buffs/PlayerBuffer.h"
+
+#include "game/core/Link.h"
 
 #include <functional>
 
@@ -19,41 +21,41 @@ enum class GamePage {
 
 struct GameControllerLinks {
     // --- music
-    std::function<void()> PlayMenuMusic;
-    std::function<void(float seconds)> CrossFadeToMenuMusic;
+    Link<void()> PlayMenuMusic{"GameControllerLinks", "PlayMenuMusic"};
+    Link<void(float seconds)> CrossFadeToMenuMusic{"GameControllerLinks", "CrossFadeToMenuMusic"};
 
     // --- UI page stack and pages
-    std::function<void()> InitialiseUiPages;
-    std::function<void()> CreateUiPages;
-    std::function<void(GamePage)> ShowPage;
+    Link<void()> InitialiseUiPages{"GameControllerLinks", "InitialiseUiPages"};
+    Link<void()> CreateUiPages{"GameControllerLinks", "CreateUiPages"};
+    Link<void(GamePage)> ShowPage{"GameControllerLinks", "ShowPage"};
     // `onHidden` once the page is hidden; GameController::NotifyPageOpened must be told of opens.
-    std::function<void(GamePage, std::function<void()> onHidden)> HidePage;
+    Link<void(GamePage, std::function<void()> onHidden)> HidePage{"GameControllerLinks", "HidePage"};
     // The completion page's numbers: world and level number, coin reward, experience, cards.
-    std::function<void()> FillCompletePage;
+    Link<void()> FillCompletePage{"GameControllerLinks", "FillCompletePage"};
     // The HUD's first-play tip.
-    std::function<void()> CloseFirstPlayTip;
+    Link<void()> CloseFirstPlayTip{"GameControllerLinks", "CloseFirstPlayTip"};
 
     // --- level flow
-    std::function<void()> InitialiseGameSettings;
-    std::function<void()> InitialiseLevelController;
-    std::function<void()> SpawnPlayer;
-    std::function<void()> LoadCurrentLevel;
-    std::function<void()> UnloadLevel;
-    std::function<void()> OnLevelFailed;
-    std::function<void()> ReviveCharacter;
-    std::function<bool()> NeedCharacterSuggestion;
+    Link<void()> InitialiseGameSettings{"GameControllerLinks", "InitialiseGameSettings"};
+    Link<void()> InitialiseLevelController{"GameControllerLinks", "InitialiseLevelController"};
+    Link<void()> SpawnPlayer{"GameControllerLinks", "SpawnPlayer"};
+    Link<void()> LoadCurrentLevel{"GameControllerLinks", "LoadCurrentLevel"};
+    Link<void()> UnloadLevel{"GameControllerLinks", "UnloadLevel"};
+    Link<void()> OnLevelFailed{"GameControllerLinks", "OnLevelFailed"};
+    Link<void()> ReviveCharacter{"GameControllerLinks", "ReviveCharacter"};
+    Link<bool()> NeedCharacterSuggestion{"GameControllerLinks", "NeedCharacterSuggestion"};
     // Grants the experience of the level just completed.
-    std::function<void()> GainCompletedLevelXp;
+    Link<void()> GainCompletedLevelXp{"GameControllerLinks", "GainCompletedLevelXp"};
 
     // --- camera
-    std::function<void(bool enabled)> SetCameraEnemyShift;
-    std::function<void()> ActivateMenuCamera;
+    Link<void(bool enabled)> SetCameraEnemyShift{"GameControllerLinks", "SetCameraEnemyShift"};
+    Link<void()> ActivateMenuCamera{"GameControllerLinks", "ActivateMenuCamera"};
 
     // --- weapons, buffs, character, endless mode
-    std::function<void()> CheckWeaponUpdateState;
-    std::function<void(const Buffer::PlayerBuffer&)> AddBuffer;
-    std::function<void()> ReceiveWuJin;
-    std::function<void()> OnPlayerReceiveInWuJin;
+    Link<void()> CheckWeaponUpdateState{"GameControllerLinks", "CheckWeaponUpdateState"};
+    Link<void(const Buffer::PlayerBuffer&)> AddBuffer{"GameControllerLinks", "AddBuffer"};
+    Link<void()> ReceiveWuJin{"GameControllerLinks", "ReceiveWuJin"};
+    Link<void()> OnPlayerReceiveInWuJin{"GameControllerLinks", "OnPlayerReceiveInWuJin"};
 };
 
 }  // namespace Kelvarin

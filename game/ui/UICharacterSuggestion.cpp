@@ -11,7 +11,6 @@
 #include "game/character/CharacterData.h"
 #include "game/core/UiTweens.h"
 #include "game/localization/MultiLanguageManager.h"
-#include "game/startup/GameController.h"
 #include "game/ui/PageLayout.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIGamepadButton.h"
@@ -213,11 +212,7 @@ void UICharacterSuggestion::PlayHideAnimation() {
     KillTransitions();
     UIGamepadButton::DisableTag(UIGamepadButtonTag::CharacterSuggestion);
     ReportPageClosed();
-    if (links.OnCharacterSugessionClosed) {
-        links.OnCharacterSugessionClosed();
-    } else {
-        GameController::OnCharacterSugessionClosed();
-    }
+    links.OnCharacterSugessionClosed();
 }
 
 }  // namespace Kelvarin

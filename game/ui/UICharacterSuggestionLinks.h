@@ -1,13 +1,14 @@
 #pragma once
-// Where the character suggestion page hands over to the game controller. An entry left empty falls back to
-// what is given beside it.
+// Where the character suggestion page hands over to the game controller. The start-up wiring fills it.
+#include "game/core/Link.h"
+
 #include <functional>
 
 namespace Kelvarin {
 
 struct UICharacterSuggestionLinks {
-    // The page has closed. Empty: GameController::OnCharacterSugessionClosed (on to the main menu).
-    std::function<void()> OnCharacterSugessionClosed;
+    // The page has closed.
+    Link<void()> OnCharacterSugessionClosed{"UICharacterSuggestionLinks", "OnCharacterSugessionClosed"};
 };
 
 }  // namespace Kelvarin

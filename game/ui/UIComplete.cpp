@@ -15,7 +15,6 @@
 #include "game/core/UiTweens.h"
 #include "game/localization/LangKeys.h"
 #include "game/localization/MultiLanguageManager.h"
-#include "game/startup/GameController.h"
 #include "game/ui/BlackFadeBehavior.h"
 #include "game/ui/DroppedCardPanel.h"
 #include "game/ui/LevelProgressionPanel.h"
@@ -259,12 +258,8 @@ void UIComplete::OnShowFinished() {
 
 void UIComplete::ContinueButton() {
     Engine::AudioSystem::Get(GetRuntime()).Play(ButtonSound);
-    if (links.OnLevelCompleteClosed) {
-        links.OnLevelCompleteClosed();
-    } else {
-        GameController::OnLevelCompleteClosed();
-    }
-    if (links.CloseWudi) links.CloseWudi();
+    links.OnLevelCompleteClosed();
+    links.CloseWudi();
 }
 
 void UIComplete::PlayHideAnimation() {

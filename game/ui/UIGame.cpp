@@ -20,7 +20,6 @@
 #include "game/localization/LangKeys.h"
 #include "game/localization/MultiLanguageManager.h"
 #include "game/persistence/GameData.h"
-#include "game/startup/GameController.h"
 #include "game/ui/BlackFadeBehavior.h"
 #include "game/ui/LevelProgressionPanel.h"
 #include "game/ui/UIController.h"
@@ -361,7 +360,7 @@ void UIGame::OnPauseButtonClicked() {
 }
 
 void UIGame::OnPauseResumeButtonClicked() {
-    const bool active = links.IsGameActive ? links.IsGameActive() : GameController::IsGameActive();
+    const bool active = links.IsGameActive();
     if (!active) return;
     SetTimeScale(1.0f);
     UIGamepadButton::DisableTag(UIGamepadButtonTag::Pause);
@@ -390,11 +389,7 @@ void UIGame::OnPauseExitButtonClicked() {
         GameTracker::TrackerEvent(LevelExitEvent);
     }
 
-    if (links.OnLevelExit) {
-        links.OnLevelExit();
-    } else {
-        GameController::OnLevelExit();
-    }
+    links.OnLevelExit();
     if (UIController* pages = Controller()) pages->HidePage<UIGame>();
     Call(links.DisableItemDrops);
 

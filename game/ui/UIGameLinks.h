@@ -1,10 +1,11 @@
 #pragma once
 // Where the HUD hands over to the parts of the game it shows but does not own: the character's numbers, the
 // joystick, the buff table and the endless clock, item drops, music, camera, the main menu and the level
-// controller's load and unload, ads, the power overlay and the tutorial canvas. Each entry is set by the part
-// named beside it when that part is wired in; an entry left empty is skipped (a query answers the safe value
-// given beside it).
+// controller's load and unload, ads, the power overlay and the tutorial canvas. The start-up wiring fills every
+// entry; one left empty is reported by its check (GameBootstrap) and logs an error when called.
 #include "game/buffs/PlayerBuffer.h"
+
+#include "game/core/Link.h"
 
 #include <functional>
 #include <optional>
@@ -20,50 +21,50 @@ namespace Kelvarin {
 
 struct UIGameLinks {
     // --- wallet: short number text ("1.5K"); empty: the whole number as it is.
-    std::function<std::string(int)> FormatNumber;
+    Link<std::string(int)> FormatNumber{"UIGameLinks", "FormatNumber"};
 
     // --- character
     // Empty: the health text is left as the layout has it.
-    std::function<float()> GetMaxHealth;
+    Link<float()> GetMaxHealth{"UIGameLinks", "GetMaxHealth"};
     // First value of the gun's damage; none (or empty) leaves the damage text as it is.
-    std::function<std::optional<float>()> GetFirstGunDamage;
+    Link<std::optional<float>()> GetFirstGunDamage{"UIGameLinks", "GetFirstGunDamage"};
     // Empty: alive, so an endless exit keeps the run.
-    std::function<bool()> IsCharacterDead;
+    Link<bool()> IsCharacterDead{"UIGameLinks", "IsCharacterDead"};
     // The character's end-of-invincibility notification, raised on exit.
-    std::function<void()> CloseWudi;
+    Link<void()> CloseWudi{"UIGameLinks", "CloseWudi"};
     // The joystick takes the HUD's "Joystick" rectangle as its touch area; `canvas` is the UI root canvas.
-    std::function<void(Engine::RectTransform& area, Engine::Canvas* canvas)> InitialiseJoystick;
+    Link<void(Engine::RectTransform& area, Engine::Canvas* canvas)> InitialiseJoystick{"UIGameLinks", "InitialiseJoystick"};
 
     // --- game controller; empty: GameController's own state and OnLevelExit.
-    std::function<bool()> IsGameActive;
-    std::function<void()> OnLevelExit;
+    Link<bool()> IsGameActive{"UIGameLinks", "IsGameActive"};
+    Link<void()> OnLevelExit{"UIGameLinks", "OnLevelExit"};
 
     // --- level controller and level items
-    std::function<void()> UnloadLevel;
+    Link<void()> UnloadLevel{"UIGameLinks", "UnloadLevel"};
     // The current level built again behind the menu.
-    std::function<void()> LoadCurrentLevel;
+    Link<void()> LoadCurrentLevel{"UIGameLinks", "LoadCurrentLevel"};
     // Every item drop still lying in the scene is switched off.
-    std::function<void()> DisableItemDrops;
+    Link<void()> DisableItemDrops{"UIGameLinks", "DisableItemDrops"};
 
     // --- buffs: the active buffs written into an interrupted endless run (empty: none).
-    std::function<std::vector<Buffer::PlayerBuffer>()> GetActiveBuffers;
+    Link<std::vector<Buffer::PlayerBuffer>()> GetActiveBuffers{"UIGameLinks", "GetActiveBuffers"};
 
     // --- music and camera
-    std::function<void(float fadeOutSeconds, float fadeInSeconds)> CrossFadeToMenuMusic;
-    std::function<void(bool enabled)> SetCameraEnemyShift;
-    std::function<void()> ActivateMenuCamera;
+    Link<void(float fadeOutSeconds, float fadeInSeconds)> CrossFadeToMenuMusic{"UIGameLinks", "CrossFadeToMenuMusic"};
+    Link<void(bool enabled)> SetCameraEnemyShift{"UIGameLinks", "SetCameraEnemyShift"};
+    Link<void()> ActivateMenuCamera{"UIGameLinks", "ActivateMenuCamera"};
 
     // --- pages
-    std::function<void()> ShowMainMenu;
+    Link<void()> ShowMainMenu{"UIGameLinks", "ShowMainMenu"};
     // The power overlay of the upgrade pages, hidden on show and hide.
-    std::function<void()> HidePowerOverlay;
+    Link<void()> HidePowerOverlay{"UIGameLinks", "HidePowerOverlay"};
     // The main menu's dotted background canvas, hidden when the HUD shows.
-    std::function<void()> HideMenuBackground;
+    Link<void()> HideMenuBackground{"UIGameLinks", "HideMenuBackground"};
     // The tutorial canvas is reset (highlight released, hand hidden, canvas off) when it is active.
-    std::function<void()> ResetTutorialCanvas;
+    Link<void()> ResetTutorialCanvas{"UIGameLinks", "ResetTutorialCanvas"};
 
     // --- ads
-    std::function<void()> HideBanner;
+    Link<void()> HideBanner{"UIGameLinks", "HideBanner"};
 };
 
 }  // namespace Kelvarin

@@ -14,7 +14,6 @@
 #include "game/level/GameSettings.h"
 #include "game/level/LevelController.h"
 #include "game/localization/MultiLanguageManager.h"
-#include "game/startup/GameController.h"
 #include "game/ui/PageLayout.h"
 #include "game/ui/RewardedVideoButton.h"
 #include "game/ui/UIController.h"
@@ -32,14 +31,6 @@ using PageLayout::FindObject;
 using PageLayout::SetActive;
 
 constexpr const char* LogPrefix = "[UI Game Over]";
-
-void Call(const std::function<void()>& link, void (*fallback)()) {
-    if (link) {
-        link();
-    } else if (fallback != nullptr) {
-        fallback();
-    }
-}
 
 Game::AD::AdManager& Ads() { return Game::AD::AdManager::Instance(); }
 
@@ -114,17 +105,13 @@ Engine::Button* UIGameOver::ReviveButtonButton() const {
 }
 
 bool UIGameOver::IsWuJinLevel() {
-    return links.IsWuJinLevel ? links.IsWuJinLevel() : LevelSystem::LevelController::IsWuJinLevel();
+    return links.IsWuJinLevel();
 }
 
 void UIGameOver::Initialise() {
     if (RewardedVideoButton* button = reviveButton.Get()) {
         LevelSystem::CurrencyPrice price;
-        if (links.GetRevivePrice) {
-            price = links.GetRevivePrice();
-        } else if (const LevelSystem::GameSettings* settings = GameController::Settings()) {
-            price = settings->RevivePrice();
-        }
+        price = links.GetRevivePrice();
         button->SetSources(links.SubscribeCurrencyChanged, [] { return IsWuJinLevel(); });
         Engine::Ref<UIGameOver> page = this;
         button->Initialise(
@@ -219,11 +206,11 @@ void UIGameOver::Revive(bool success) {
     ++countRevive;
     if (IsWuJinLevel()) {
         // An endless run is revived whatever the ad answered.
-        Call(links.OnWuJinRevive, &GameController::OnWuJinRevive);
+        links.OnWuJinRevive();
     } else if (success) {
-        Call(links.OnRevive, &GameController::OnRevive);
+        links.OnRevive();
     } else {
-        Call(links.OnReplayLevel, &GameController::OnReplayLevel);
+        links.OnReplayLevel();
         if (Engine::GameObject* tip = requestErrorTip.Get()) {
             tip->SetActive(true);
             Engine::TimerService& timers = GetRuntime().Timers();
@@ -234,27 +221,25 @@ void UIGameOver::Revive(bool success) {
         }
         return;
     }
-    if (links.AddBuffer) {
-        links.AddBuffer(Buffer::PlayerBuffer{.bufferType = Buffer::BufferType::WuDi,
-                                             .value = ReviveInvincibilityValue,
-                                             .duration = ReviveInvincibilitySeconds});
-    }
+    links.AddBuffer(Buffer::PlayerBuffer{.bufferType = Buffer::BufferType::WuDi,
+                                         .value = ReviveInvincibilityValue,
+                                         .duration = ReviveInvincibilitySeconds});
 }
 
 void UIGameOver::PlayButtonSound() { Engine::AudioSystem::Get(GetRuntime()).Play(ButtonSound); }
 
 void UIGameOver::Replay() {
     if (IsWuJinLevel()) {
-        Call(links.TriggerFinalDeath, nullptr);
+        links.TriggerFinalDeath();
         if (UIController* pages = Controller()) pages->HidePage<UIGameOver>();
         GameTracker::TrackerEvent(WuJinClickContinueEvent);
     } else {
         PlayButtonSound();
-        Call(links.OnReplayLevel, &GameController::OnReplayLevel);
+        links.OnReplayLevel();
         GameTracker::TrackerEvent(LevelReplayEvent);
     }
     countRevive = 0;
-    Call(links.CloseWudi, nullptr);
+    links.CloseWudi();
 }
 
 }  // namespace Kelvarin

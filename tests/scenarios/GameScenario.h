@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/analytics/GameTracker.h"
-#include "game/core/GameContent.h"
+#include "game/startup/GameContent.h"
 #include "game/level/GameSettings.h"
 #include "game/startup/GameBootstrap.h"
 

@@ -18,13 +18,15 @@ protected:
         SaveController::GetSaveObject<CharacterGlobalSave>(CharacterGlobalSave::UniqueName)->SelectedCharacterType = type;
     }
     // Counts what the character in play was handed.
-    CharactersController::CharacterInPlayLinks RecordingLinks() {
-        return {[this](const CharacterStats& s) { handedHealth.push_back(s.health); },
-                [this](const CharacterStageData& stage, bool particle, bool animation) {
-                    handedModels.push_back(stage.modelTemplate);
-                    effectsOn = effectsOn || particle || animation;
-                },
-                {}};
+    Kelvarin::Strandfire::CharacterInPlayLinks RecordingLinks() {
+        Kelvarin::Strandfire::CharacterInPlayLinks links;
+        links.SetStats = [this](const CharacterStats& s) { handedHealth.push_back(s.health); };
+        links.SetGraphics = [this](const CharacterStageData& stage, bool particle, bool animation) {
+            handedModels.push_back(stage.modelTemplate);
+            effectsOn = effectsOn || particle || animation;
+        };
+        links.PlayUpgradeSound = [] {};
+        return links;
     }
 
     int experience = 1;

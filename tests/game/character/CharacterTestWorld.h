@@ -96,6 +96,19 @@ struct CharacterWorld {
 
     CharacterWorld() {
         CharacterBehaviour::ResetStatics();
+        // The character's calls into the rest of the game, answered as a quiet world would;
+        // tests that watch one replace it.
+        CharacterLinks& links = CharacterBehaviour::Links();
+        links.IsInvincible = [] { return false; };
+        links.IsSpeedBoosted = [] { return false; };
+        links.IsWuJinFirstDeathPending = [] { return false; };
+        links.OnPlayerFirstDiedInWuJin = [] {};
+        links.OnPlayerDied = [] {};
+        links.SetCameraTargetEnemy = [](IEnemyTarget*) {};
+        links.ShakeCamera = [](float, float, float, float) {};
+        links.ShowHitText = [](float, Engine::Vector3) {};
+        links.Vibrate = [](bool) {};
+        links.PlayHitSound = [] {};
         IEnemyTarget::OnEnemyDiedEvent.Clear();
         Engine::GameObject& root = runtime.CreateObject("[CHARACTER]");
         root.SetActive(false);

@@ -1,4 +1,4 @@
-#include "game/core/GameContent.h"
+#include "game/startup/GameContent.h"
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"

@@ -13,7 +13,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
-#include "game/core/GameContent.h"
+#include "game/startup/GameContent.h"
 #include "game/enemies/BossBomberBehaviour.h"
 #include "game/enemies/BossSniperBehavior.h"
 #include "game/enemies/BossSniperStateMachine.h"

@@ -7,7 +7,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/GameContent.h"
+#include "game/startup/GameContent.h"
 #include "game/enemies/CowboyEnemyBehavior.h"
 #include "game/enemies/CowboyStateMachine.h"
 #include "game/enemies/DemoEnemyBehavior.h"

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
-#include "game/core/GameContent.h"
+#include "game/startup/GameContent.h"
 #include "game/level/HealDropBehaviour.h"
 #include "game/level/ItemDropBehaviour.h"
 #include "game/level/LevelController.h"

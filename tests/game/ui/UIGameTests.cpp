@@ -107,6 +107,8 @@ private:
         links.SetCameraEnemyShift = [this](bool on) { Note(fmt::format("SetCameraEnemyShift({})", on)); };
         links.ActivateMenuCamera = [this] { Note("ActivateMenuCamera"); };
         links.ShowMainMenu = [this] { Note("ShowMainMenu"); };
+        links.IsGameActive = [] { return Kelvarin::GameController::IsGameActive(); };
+        links.OnLevelExit = [] { Kelvarin::GameController::OnLevelExit(); };
         links.HidePowerOverlay = [this] { Note("HidePowerOverlay"); };
         links.HideMenuBackground = [this] { Note("HideMenuBackground"); };
         links.ResetTutorialCanvas = [this] { Note("ResetTutorialCanvas"); };
