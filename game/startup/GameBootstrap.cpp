@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
 #include "game/character/BaseGunBehavior.h"
 #include "game/character/CameraController.h"
@@ -52,6 +53,8 @@
 #include "game/startup/GameAutoplay.h"
 #include "game/startup/GameController.h"
 #include "game/startup/GameLoading.h"
+#include "game/startup/LoadingGraphics.h"
+#include "game/ui/PageLayout.h"
 #include "game/startup/Initialiser.h"
 #include "game/ui/BlackFadeBehavior.h"
 #include "game/ui/LevelProgressionPanel.h"
@@ -212,11 +215,27 @@ void GameBootstrap::BuildStartupScene() {
     Engine::GameObject& ads = runtime.CreateObject("AdManager");
     ads.AddComponent<Game::AD::AdManager>(Game::AD::AdManagerSettings{});
 
+    CreateLoadingScreen();
+
     InitialiserSetup setup;
     setup.RemoteConfigFile = options.DataFolder / "remote_config.json";
     setup.EnsureLocalisation = [] { (void)Game::Language::MultiLanguageManager::Instance(); };
     Engine::GameObject& init = runtime.CreateObject("Initialiser");
     init.AddComponent<Initialiser>(std::move(setup));
+}
+
+void GameBootstrap::CreateLoadingScreen() {
+    constexpr std::string_view prefix = "[Loading]";
+    const auto description = PageLayout::LoadDescription(options.Content->PathOf("UI/Pages/Loading.json").string(), prefix);
+    Engine::GameObject* root = description ? PageLayout::BuildLayout(*description, "layout", nullptr, prefix) : nullptr;
+    if (root == nullptr) return;  // logged by the layout
+    std::vector<std::string> missing;
+    auto* background = PageLayout::FindComponent<Engine::Image>(*root, description->value("background", ""), missing);
+    auto* message = PageLayout::FindComponent<Engine::Text>(*root, description->value("message", ""), missing);
+    for (const std::string& part : missing) Engine::Log::ErrorF("{}: the loading screen has no {}", prefix, part);
+    root->AddComponent<LoadingGraphics>(root->GetComponent<Engine::Canvas>(), background, message);
+    // It stays over the game scene until the first room is built.
+    runtime.DontDestroyOnLoad(*root);
 }
 
 void GameBootstrap::BuildGameScene() {

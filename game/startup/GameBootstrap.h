@@ -59,6 +59,7 @@ public:
 private:
     void RegisterScenes();
     void BuildStartupScene();
+    void CreateLoadingScreen();
     void BuildGameScene();
     void WireLevelFlow();
     void WirePages();

@@ -1,5 +1,7 @@
 #include "game/startup/LoadingGraphics.h"
 
+#include "engine/ui/CanvasGroup.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -57,6 +59,13 @@ void LoadingGraphics::OnLoadingFinished() {
         tweens.Float(from, 0.0f, FadeSeconds, [ref = message](float a) {
                   if (Engine::Text* text = ref.Get()) text->color.a = a;
               }, t)
+            .SetTimeBase(Engine::TimeBase::Real);
+    }
+    // Everything else on the screen (the title) fades with the screen's canvas group.
+    if (auto* group = GetGameObject().GetComponent<Engine::CanvasGroup>()) {
+        tweens.Float(group->alpha, 0.0f, FadeSeconds, [ref = Engine::Ref<Engine::CanvasGroup>(group)](float a) {
+                  if (Engine::CanvasGroup* g = ref.Get()) g->alpha = a;
+              }, group)
             .SetTimeBase(Engine::TimeBase::Real);
     }
     const float fromAlpha = background ? background->color.a : 1.0f;
