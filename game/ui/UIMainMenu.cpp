@@ -15,6 +15,8 @@
 #include "engine/ui/UiJson.h"
 #include "engine/ui/UiLayout.h"
 #include "game/analytics/GameTracker.h"
+#include "game/character/CharactersController.h"
+#include "game/character/WeaponsController.h"
 #include "game/core/UiTweens.h"
 #include "game/core/Vibration.h"
 #include "game/level/LevelSave.h"
@@ -192,10 +194,23 @@ void UIMainMenu::Initialise() {
         }
     }
 
-    if (links.GetMaxHealth) UpdateHp(links.GetMaxHealth());
-    if (links.GetTotalDamage) UpdateAtk(links.GetTotalDamage());
+    RefreshCharacterNumbers();
     if (Engine::Text* text = levelText.Get(); text != nullptr && links.GetCurrentAreaText)
         text->text = links.GetCurrentAreaText();
+    // Purchases and selections change the read-outs and the recommended power at once (the balance
+    // controller, initialised before the pages, recomputes first).
+    const auto refresh = [this] {
+        RefreshCharacterNumbers();
+        UpdateLevelText();
+    };
+    using Strandfire::CharactersController;
+    using Strandfire::WeaponsController;
+    subscriptions.push_back(CharactersController::OnCharacterUpgradedEvent.Subscribe(
+        [refresh](Strandfire::CharacterType, Strandfire::Character&) { refresh(); }));
+    subscriptions.push_back(CharactersController::OnCharacterSelectedEvent.Subscribe(
+        [refresh](Strandfire::CharacterType, Strandfire::Character&) { refresh(); }));
+    subscriptions.push_back(WeaponsController::OnWeaponUpgraded.Subscribe(refresh));
+    subscriptions.push_back(WeaponsController::OnNewWeaponSelected.Subscribe(refresh));
 
     if (SavedLevel().world == 0) {
         if (Engine::Text* text = homeEndlessBestTimeText.Get()) text->text = LangString(LangKeys::Level10Unlock);
@@ -426,12 +441,17 @@ void UIMainMenu::UpdateLevelText() {
         if (Engine::Text* text = levelText.Get()) text->text = caption;
     }
     if (Engine::Text* text = recomendedPowerText.Get(); text != nullptr && links.GetRecommendedPower) {
-        text->text = std::to_string(static_cast<int>(links.GetRecommendedPower()));
+        text->text = Format(static_cast<int>(links.GetRecommendedPower()));
     }
     if (Engine::Button* button = endlessButton.Get()) button->SetInteractable(saved.world > 0);
     const bool classicLeft = saved.world < ClassicWorldLimit;
     if (Engine::Button* button = classicButton.Get()) button->SetInteractable(classicLeft);
     if (Engine::GameObject* tip = classicTipText.Get()) tip->SetActive(!classicLeft);
+}
+
+void UIMainMenu::RefreshCharacterNumbers() {
+    UpdateHp(links.GetMaxHealth());
+    UpdateAtk(links.GetTotalDamage());
 }
 
 void UIMainMenu::UpdateHp(float maxHealth) {

@@ -119,6 +119,8 @@ public:
     // --- read-outs
     // Level caption, recommended power, mode buttons. The level controller calls it after a load.
     void UpdateLevelText();
+    // Health and damage read-outs from the character's current numbers.
+    void RefreshCharacterNumbers();
     void UpdateHp(float maxHealth);
     // Ignored without a damage value.
     void UpdateAtk(std::optional<float> firstDamage);

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/character/CharacterBehaviour.h"
 #include "game/character/CharactersController.h"
+#include "game/character/UpgradePurchase.h"
 #include "game/character/WeaponUpgrade.h"
 #include "game/character/WeaponsController.h"
 #include "game/core/Vibration.h"
@@ -171,6 +172,14 @@ TEST(ShippedGameScenario, TheMenuShowsHealthDamageAndRecommendedPowerAndTheHudSh
     EXPECT_EQ(menu->AtkText()->text, " " + Kelvarin::CurrenciesHelper::Format(S::WeaponsController::GetTotalDamage().firstValue));
     EXPECT_GT(S::CharactersController::MaxHp(), 0);
     ASSERT_GT(S::BalanceController::PowerRequirement(), 0);
+    EXPECT_EQ(menu->RecomendedPowerText()->text, Kelvarin::CurrenciesHelper::Format(S::BalanceController::PowerRequirement()));
+
+    // A purchase on the menu shows at once.
+    const std::string hpBefore = menu->HpText()->text;
+    Kelvarin::CurrenciesController::Set(Kelvarin::LevelSystem::CurrencyType::Coin, 100000);
+    ASSERT_TRUE(S::UpgradePurchase::BuyNextCharacterUpgrade(S::CharactersController::SelectedCharacter()->Type()));
+    EXPECT_NE(menu->HpText()->text, hpBefore);
+    EXPECT_EQ(menu->HpText()->text, " " + Kelvarin::CurrenciesHelper::Format(S::CharactersController::MaxHp()));
     EXPECT_EQ(menu->RecomendedPowerText()->text, Kelvarin::CurrenciesHelper::Format(S::BalanceController::PowerRequirement()));
 
     Kelvarin::CurrenciesController::Set(Kelvarin::LevelSystem::CurrencyType::Coin, 1500);

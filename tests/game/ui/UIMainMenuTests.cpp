@@ -278,6 +278,8 @@ TEST_F(MainMenuTest, SettingsPanelOpensWithTheButtonAndItsSwitchesDriveVolumeAnd
 }
 
 TEST_F(MainMenuTest, TheShippedLayoutBuildsCleanlyAndEveryLabelKeyHasAnEnglishText) {
+    UIMainMenu::Links().GetMaxHealth = [] { return 100.0f; };
+    UIMainMenu::Links().GetTotalDamage = [] { return std::optional<float>(10.0f); };
     Engine::LogCapture log;
     Build();
     for (const auto& line : log.Lines()) {
