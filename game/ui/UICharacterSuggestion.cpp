@@ -220,4 +220,9 @@ void UICharacterSuggestion::PlayHideAnimation() {
     }
 }
 
+bool UICharacterSuggestion::OnBackPressed() {
+    Engine::Button* button = continueButton.Get();
+    return button != nullptr && button->Click();
+}
+
 }  // namespace Kelvarin
