@@ -15,6 +15,9 @@ struct LaunchOptions {
     std::string contentDir;           // designer content ("" = the shipped data/ folder)
     std::string language;             // "" = device language
     std::string screenshot;           // PNG path, written at the last frame
+    int windowWidth = 540;            // --window WxH: a phone held upright unless asked otherwise
+    int windowHeight = 960;
+    bool fullscreen = false;
     bool quiet = false;
     bool autoplay = false;            // the pilot presses the buttons a player presses
 };

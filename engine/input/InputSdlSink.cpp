@@ -91,7 +91,31 @@ struct InputSdlSink::Impl {
     SDL_JoystickID lastUsed = -1;
     int width = 0;
     int height = 0;
+    // Drawable pixels per window coordinate: the UI and the camera work in drawable pixels,
+    // SDL's mouse events in window coordinates (they differ on high-density screens).
+    Vector2 mouseScale{1.0f, 1.0f};
     bool warnedNoWindowSize = false;
+
+    // Touches land in drawable pixels, the mouse is scaled to them.
+    void FollowWindow(SDL_Window* window) {
+        if (window == nullptr) return;
+        int w = 0;
+        int h = 0;
+        int pw = 0;
+        int ph = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &pw, &ph);
+        if (pw <= 0 || ph <= 0) {
+            pw = w;
+            ph = h;
+        }
+        width = std::max(0, pw);
+        height = std::max(0, ph);
+        mouseScale = w > 0 && h > 0 ? Vector2(static_cast<float>(pw) / static_cast<float>(w), static_cast<float>(ph) / static_cast<float>(h))
+                                    : Vector2(1.0f);
+    }
+
+    Vector2 MousePixels(int x, int y) const { return Vector2(static_cast<float>(x), static_cast<float>(y)) * mouseScale; }
 
     Controller& Pad(SDL_JoystickID id) {
         lastUsed = id;
@@ -251,6 +275,7 @@ InputSdlSink::~InputSdlSink() {
 void InputSdlSink::SetWindowSize(int width, int height) {
     impl->width = std::max(0, width);
     impl->height = std::max(0, height);
+    impl->mouseScale = Vector2(1.0f);
 }
 
 Vector2 InputSdlSink::WindowSize() const { return {static_cast<float>(impl->width), static_cast<float>(impl->height)}; }
@@ -261,10 +286,7 @@ void InputSdlSink::OnPlatformStarted() {
     // SDL numbers windows from 1; the game has one.
     for (Uint32 id = 1; id <= 8; ++id) {
         if (SDL_Window* window = SDL_GetWindowFromID(id)) {
-            int w = 0;
-            int h = 0;
-            SDL_GetWindowSize(window, &w, &h);
-            SetWindowSize(w, h);
+            impl->FollowWindow(window);
             return;
         }
     }
@@ -276,7 +298,11 @@ void InputSdlSink::OnSdlEvent(const void* sdlEvent) {
     switch (e.type) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                SetWindowSize(e.window.data1, e.window.data2);
+                if (SDL_Window* window = SDL_GetWindowFromID(e.window.windowID)) {
+                    impl->FollowWindow(window);
+                } else {
+                    SetWindowSize(e.window.data1, e.window.data2);
+                }
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 impl->OnFocusLost(input);
             }
@@ -297,11 +323,11 @@ void InputSdlSink::OnSdlEvent(const void* sdlEvent) {
             // SDL also reports touches as mouse clicks; those come in as fingers already.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             input->InjectPointer(0, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                                 {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                                 impl->MousePixels(e.button.x, e.button.y));
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            input->InjectPointer(0, PointerPhase::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            input->InjectPointer(0, PointerPhase::Move, impl->MousePixels(e.motion.x, e.motion.y));
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the window's SDL events into input for the current runtime's InputSystem: mouse as
-// pointer 0, touches as pointers from 1 (SDL's normalised finger positions scaled to window
-// pixels), keys by scancode, game controllers by SDL's game-controller mapping with hot-plug,
+// pointer 0 and touches as pointers from 1, both in the window's drawable pixels (the space of
+// the UI and the camera; the mouse is scaled from window coordinates on high-density screens), keys by scancode, game controllers by SDL's game-controller mapping with hot-plug,
 // and the controller's rumble motor. SDL stays inside the .cpp.
 //
 // Events go to InputSystem::Get(Runtime::Current()) at the moment they arrive, so the sink
@@ -26,8 +26,8 @@ public:
     InputSdlSink(const InputSdlSink&) = delete;
     InputSdlSink& operator=(const InputSdlSink&) = delete;
 
-    // Window size in the coordinates of SDL's mouse events; touches are scaled to it. The sink
-    // also follows the window's size events and reads the size when the platform starts.
+    // Size touches are scaled to, with the mouse taken as is. The sink itself follows the
+    // window's size events and reads the window when the platform starts (drawable pixels).
     void SetWindowSize(int width, int height);
     [[nodiscard]] Vector2 WindowSize() const;
     [[nodiscard]] int OpenControllerCount() const;

@@ -208,7 +208,7 @@ void InputSystem::ApplyButton(GamepadButton button, bool down) {
     (down ? buttonsDown : buttonsUp).set(index);
     if (down) UseDevice(InputDevice::Gamepad);
     gamepadButtonEvents.Raise(button, down);
-    if (down && (button == GamepadButton::Back || button == GamepadButton::East)) {
+    if (down && (button == GamepadButton::Back || button == GamepadButton::East || button == GamepadButton::Start)) {
         backPressedThisFrame = true;
         backPressed.Raise();
     }

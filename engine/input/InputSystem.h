@@ -110,7 +110,8 @@ public:
 
     // WASD, the arrow keys, the d-pad and the left stick together: x right, y forward, length <= 1.
     [[nodiscard]] Vector2 MovementAxis() const { return movementAxis; }
-    // Escape, or the gamepad's Back or East button, went down this frame.
+    // Escape, or the gamepad's Back, Start or East button, went down this frame: back on a page,
+    // pause (and resume) in play.
     [[nodiscard]] bool BackPressed() const { return backPressedThisFrame; }
 
     [[nodiscard]] InputType CurrentInputType() const { return inputType; }

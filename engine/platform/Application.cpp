@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 
 namespace Engine {
@@ -45,12 +46,17 @@ void SetPaused(Runtime& runtime, bool paused) {
     if (runtime.IsApplicationPaused() != paused) runtime.SetApplicationPaused(paused);
 }
 
+// Milliseconds too, so two presses within a second never overwrite each other.
 std::string TimestampedScreenshotName() {
-    const std::time_t now = std::time(nullptr);
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
     char name[64];
-    std::strftime(name, sizeof(name), "screenshot-%Y%m%d-%H%M%S.png", &local);
+    std::snprintf(name, sizeof(name), "screenshot-%s-%03d.png", stamp, static_cast<int>(millis));
     return name;
 }
 
@@ -66,11 +72,28 @@ struct Application::Impl {
     std::unique_ptr<TtfTextMeasurer> measurer;
     std::unique_ptr<Renderer> renderer;
     std::string pendingScreenshot;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
 
     ~Impl() { Shutdown(); }
 
+    // The drawable can change without an event reaching us first (fullscreen on some window
+    // managers, a resize inside the frame), so every frame asks.
+    void FollowDrawableSize() {
+        if (window == nullptr || renderer == nullptr) return;
+        int w = 0;
+        int h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        if (w <= 0 || h <= 0 || (w == drawableWidth && h == drawableHeight)) return;
+        drawableWidth = w;
+        drawableHeight = h;
+        renderer->SetViewport(w, h);
+        Log::InfoF("[Application]: drawing at {}x{}", w, h);
+    }
+
     void Shutdown() {
         renderer.reset();
+        drawableWidth = drawableHeight = 0;
         if (context != nullptr) SDL_GL_DeleteContext(context);
         context = nullptr;
         if (window != nullptr) SDL_DestroyWindow(window);
@@ -142,6 +165,37 @@ void Application::ToggleFullscreen() {
 }
 
 void Application::RequestScreenshot(std::string path) { impl->pendingScreenshot = std::move(path); }
+
+std::filesystem::path Application::NextScreenshotPath() const {
+    const std::filesystem::path name = TimestampedScreenshotName();
+    if (options.ScreenshotFolder.empty()) return std::filesystem::absolute(name);
+    return std::filesystem::absolute(options.ScreenshotFolder / name);
+}
+
+Vector2 Application::WindowSize() const {
+    if (impl->window == nullptr) return Vector2(0.0f);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(impl->window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vector2 Application::DrawableSize() const {
+    if (impl->window == nullptr) return Vector2(0.0f);
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(impl->window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Application::SetWindowSize(int width, int height) {
+    if (impl->window == nullptr || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(impl->window, width, height);
+}
+
+bool Application::IsFullscreen() const {
+    return impl->window != nullptr && (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 RunResult Application::Run() {
     stats = RunStats{};
@@ -218,10 +272,7 @@ RunResult Application::RunWindowed() {
         s.Shutdown();
         return RunResult::GraphicsFailed;
     }
-    int drawableWidth = 0;
-    int drawableHeight = 0;
-    SDL_GL_GetDrawableSize(s.window, &drawableWidth, &drawableHeight);
-    s.renderer->SetViewport(drawableWidth, drawableHeight);
+    s.FollowDrawableSize();
     runtime.AddSystem(*s.renderer, Renderer::FrameOrder);
     PlatformEvents::DispatchStarted();
 
@@ -238,7 +289,7 @@ RunResult Application::RunWindowed() {
                 case SDL_QUIT: quit = true; break;
                 case SDL_KEYDOWN:
                     if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-                    if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F12) s.pendingScreenshot = TimestampedScreenshotName();
+                    if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F12) s.pendingScreenshot = NextScreenshotPath().string();
                     break;
                 case SDL_WINDOWEVENT:
                     switch (event.window.event) {
@@ -253,9 +304,7 @@ RunResult Application::RunWindowed() {
                             SetPaused(runtime, false);
                             break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            SDL_GL_GetDrawableSize(s.window, &drawableWidth, &drawableHeight);
-                            s.renderer->SetViewport(drawableWidth, drawableHeight);
-                            break;
+                        case SDL_WINDOWEVENT_RESIZED: s.FollowDrawableSize(); break;
                         default: break;
                     }
                     break;
@@ -270,6 +319,7 @@ RunResult Application::RunWindowed() {
             last = SDL_GetPerformanceCounter();
             continue;
         }
+        s.FollowDrawableSize();
         PlatformEvents::DispatchPumped();
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         float delta = static_cast<float>(static_cast<double>(frameStart - last) / static_cast<double>(frequency));

@@ -4,13 +4,18 @@
 //   windowed  an SDL window with an OpenGL 3.3 core context, real time (frame delta clamped),
 //             vsync or a target frame rate, events pumped to the PlatformEvents sinks, the
 //             renderer drawing in the frame's render step.
-// Keys of the window: F11 toggles fullscreen, F12 saves a screenshot. Window minimised or
+// Every frame is drawn at the window's current drawable size: the viewport, the render world's
+// projection and the UI screen size follow resizes and fullscreen at once.
+// Keys of the window: F11 toggles fullscreen, F12 saves a time-stamped screenshot into
+// `ScreenshotFolder` (logged with its path). Window minimised or
 // focus lost pauses the application (behaviours hear OnApplicationPause(true)), restored or
 // focus back resumes it; every end of the run (window closed, SIGTERM, SIGINT, frame or time
 // limit, RequestQuit) pauses first, so the game saves there.
 #include "engine/core/Runtime.h"
+#include "engine/math/Math.h"
 #include "engine/platform/DeviceServices.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,6 +39,8 @@ struct ApplicationOptions {
     // frame when there is no frame limit) as a PNG and ends the run.
     std::string ScreenshotPath;
     int ScreenshotFrame = 0;
+    // Where F12 writes "screenshot-<date>-<time>-<ms>.png" (the data folder); empty: the working folder.
+    std::filesystem::path ScreenshotFolder;
     // Without a display, a screenshot run draws through SDL's offscreen (EGL) driver instead.
     bool OffscreenFallbackForScreenshots = true;
     std::string Language;  // --lang; empty: the system's
@@ -87,6 +94,15 @@ public:
     void ToggleFullscreen();
     // Saves the next drawn frame (windowed only).
     void RequestScreenshot(std::string path);
+    // The path F12 writes to now: ScreenshotFolder / a name with the local date and time.
+    [[nodiscard]] std::filesystem::path NextScreenshotPath() const;
+    // The window's size in screen coordinates and its drawable size in pixels; zero when
+    // there is no window.
+    [[nodiscard]] Vector2 WindowSize() const;
+    [[nodiscard]] Vector2 DrawableSize() const;
+    // Asks the window for a new size (screen coordinates); the frames after it draw at it.
+    void SetWindowSize(int width, int height);
+    [[nodiscard]] bool IsFullscreen() const;
 
 private:
     struct Impl;

@@ -14,6 +14,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <unordered_map>
@@ -139,6 +140,8 @@ void main() {
         alpha = clamp(0.5 - dist, 0.0, 1.0);
     } else if (kind == 4) {
         alpha = texture(uTexture, vUv).r;
+    } else if (kind == 5) {
+        alpha = texture(uTexture, vUv).g;  // the text's outline band
     }
     float a = vColor.a * alpha;
     if (a <= 0.002) discard;
@@ -146,7 +149,53 @@ void main() {
 }
 )";
 
-enum SpriteKind { SpritePlain = 0, SpriteCircle = 1, SpriteRounded = 2, SpriteRing = 3, SpriteText = 4 };
+enum SpriteKind { SpritePlain = 0, SpriteCircle = 1, SpriteRounded = 2, SpriteRing = 3, SpriteText = 4, SpriteTextOutline = 5 };
+
+// Widest outline a text texture is made with, in pixels.
+constexpr int MaxOutlinePixels = 12;
+
+// Two channels per pixel: the glyph coverage padded by `pad` pixels on every side (red) and that
+// coverage grown by a disc of `radius` pixels (green), the outline drawn under the glyphs.
+void BuildOutlinedTexels(const TextBitmap& glyphs, int pad, float radius, std::vector<std::uint8_t>& texels) {
+    const int w = glyphs.Width + 2 * pad;
+    const int h = glyphs.Height + 2 * pad;
+    texels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 2, 0);
+    for (int y = 0; y < glyphs.Height; ++y) {
+        for (int x = 0; x < glyphs.Width; ++x) {
+            texels[(static_cast<size_t>(y + pad) * w + static_cast<size_t>(x + pad)) * 2] =
+                glyphs.Alpha[static_cast<size_t>(y) * glyphs.Width + static_cast<size_t>(x)];
+        }
+    }
+    if (pad == 0) {
+        for (size_t i = 0; i < texels.size(); i += 2) texels[i + 1] = texels[i];
+        return;
+    }
+    // Offsets of the disc with the weight of their distance, so the band's edge is soft.
+    struct Tap {
+        int dx, dy;
+        float weight;
+    };
+    std::vector<Tap> taps;
+    for (int dy = -pad; dy <= pad; ++dy) {
+        for (int dx = -pad; dx <= pad; ++dx) {
+            const float weight = std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+            if (weight > 0.0f) taps.push_back({dx, dy, weight});
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float best = 0.0f;
+            for (const Tap& t : taps) {
+                const int sx = x + t.dx;
+                const int sy = y + t.dy;
+                if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                const float v = static_cast<float>(texels[(static_cast<size_t>(sy) * w + static_cast<size_t>(sx)) * 2]) * t.weight;
+                if (v > best) best = v;
+            }
+            texels[(static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 2 + 1] = static_cast<std::uint8_t>(std::lround(best));
+        }
+    }
+}
 
 struct InstanceData {
     float model[16];
@@ -192,8 +241,9 @@ struct UiBatch {
 
 struct TextEntry {
     GLuint texture = 0;
-    int width = 0;
+    int width = 0;   // of the glyphs, without the outline padding
     int height = 0;
+    int pad = 0;     // outline padding on every side, pixels
     std::uint64_t lastUsed = 0;
 };
 
@@ -289,6 +339,7 @@ struct Renderer::Impl {
     std::unordered_map<std::string, TextEntry> textCache;
     std::string textKey;
     TextBitmap textBitmap;
+    std::vector<std::uint8_t> textTexels;
     static constexpr size_t TextCacheLimit = 512;
 
     Impl(RenderWorld& w, const TextShaper& t) : world(w), text(t) {}
@@ -631,7 +682,9 @@ struct Renderer::Impl {
         for (int i = 0; i < 4; ++i) uiVertices.push_back({corners[i], uvs[i], color, params, size, clip});
     }
 
-    const TextEntry* TextTexture(const UiText& t, float maxWidth, RendererStats& stats) {
+    const TextEntry* TextTexture(const UiText& t, float maxWidth, float outlinePixels, RendererStats& stats) {
+        const float radius = std::clamp(outlinePixels, 0.0f, static_cast<float>(MaxOutlinePixels));
+        const int pad = radius > 0.0f ? static_cast<int>(std::ceil(radius)) : 0;
         textKey.assign(t.text);
         textKey += '\x1f';
         textKey += std::to_string(static_cast<int>(std::lround(t.fontSize)));
@@ -639,6 +692,8 @@ struct Renderer::Impl {
         textKey += t.rightToLeft ? 'l' : 'n';
         textKey += std::to_string(static_cast<int>(maxWidth));
         textKey += static_cast<char>('a' + static_cast<int>(t.align));
+        textKey += 'o';
+        textKey += std::to_string(static_cast<int>(std::lround(radius * 4.0f)));
         if (auto it = textCache.find(textKey); it != textCache.end()) {
             it->second.lastUsed = frame;
             return it->second.texture != 0 ? &it->second : nullptr;
@@ -647,16 +702,19 @@ struct Renderer::Impl {
         TextEntry entry;
         entry.lastUsed = frame;
         if (text.Render(t.text, t.fontSize, maxWidth, t.bold, t.rightToLeft, t.align, textBitmap) && textBitmap.Width > 0) {
+            BuildOutlinedTexels(textBitmap, pad, radius, textTexels);
             glGenTextures(1, &entry.texture);
             glBindTexture(GL_TEXTURE_2D, entry.texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, textBitmap.Width, textBitmap.Height, 0, GL_RED, GL_UNSIGNED_BYTE, textBitmap.Alpha.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, textBitmap.Width + 2 * pad, textBitmap.Height + 2 * pad, 0, GL_RG, GL_UNSIGNED_BYTE,
+                         textTexels.data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             entry.width = textBitmap.Width;
             entry.height = textBitmap.Height;
+            entry.pad = pad;
             ++stats.TextTexturesCreated;
         }
         auto [it, inserted] = textCache.emplace(textKey, entry);
@@ -685,7 +743,9 @@ struct Renderer::Impl {
         const Vector2 min = offset + t.min * scale;
         const Vector2 max = offset + t.max * scale;
         const float maxWidth = t.wrap ? std::max(0.0f, (t.max.x - t.min.x)) : 0.0f;
-        const TextEntry* entry = TextTexture(t, maxWidth, stats);
+        // World-space texts are rasterised at their reference size and scaled: so is the outline.
+        const bool outlined = t.outlineWidth > 0.0f && t.outlineColor.a > 0.0f;
+        const TextEntry* entry = TextTexture(t, maxWidth, outlined ? t.outlineWidth : 0.0f, stats);
         if (entry == nullptr) return;
         ++stats.Texts;
         const Vector2 size = Vector2{static_cast<float>(entry->width), static_cast<float>(entry->height)} * scale;
@@ -696,7 +756,13 @@ struct Renderer::Impl {
         at.x = column == 0 ? min.x : (column == 1 ? (min.x + max.x - size.x) * 0.5f : max.x - size.x);
         at.y = row == 0 ? min.y : (row == 1 ? (min.y + max.y - size.y) * 0.5f : max.y - size.y);
         at = glm::floor(at + 0.5f);  // whole pixels keep glyphs crisp
-        PushQuad(at, at + size, t.color, SpriteText, UiFillMethod::None, 1.0f, 0, true, 0.0f, t.clipMin, t.clipMax, entry->texture);
+        const Vector2 pad = Vector2(static_cast<float>(entry->pad)) * scale;
+        if (outlined && entry->pad > 0) {
+            PushQuad(at - pad, at + size + pad, t.outlineColor, SpriteTextOutline, UiFillMethod::None, 1.0f, 0, true, 0.0f, t.clipMin,
+                     t.clipMax, entry->texture);
+        }
+        PushQuad(at - pad, at + size + pad, t.color, SpriteText, UiFillMethod::None, 1.0f, 0, true, 0.0f, t.clipMin, t.clipMax,
+                 entry->texture);
     }
 
     void PushList(const UiDrawList& list, Vector2 offset, float scale, RendererStats& stats) {

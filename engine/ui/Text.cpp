@@ -100,6 +100,11 @@ void Text::Emit(UiDrawListWriter& writer, const UiDrawContext& context) const {
     t.wrap = wrap;
     t.bold = bold;
     t.rightToLeft = IsRightToLeft();
+    if (HasOutline()) {
+        t.outlineWidth = outlineWidth * pixelsPerUnit;
+        t.outlineColor = outlineColor;
+        t.outlineColor.a *= c.a;
+    }
     t.clipMin = context.clip.min;
     t.clipMax = context.clip.max;
 }

@@ -2,6 +2,8 @@
 // A UTF-8 text drawn in its rect. Font size is in canvas units (pixels = size x scale).
 // Best fit shrinks the size, one unit at a time from `bestFitMaxSize` down to
 // `bestFitMinSize`, until the measured text fits the rect.
+// Outline: a band of `outlineColor`, `outlineWidth` canvas units wide, around the glyphs keeps a
+// text readable over any scenery (light text over a light floor); it fades with the text.
 // Direction: Auto reads the first strong character: Hebrew or Arabic letters make the text
 // right to left (the renderer then shapes and orders it so), any other letter left to right.
 #include "engine/ui/Graphic.h"
@@ -26,6 +28,10 @@ public:
     float bestFitMinSize = 10.0f;
     float bestFitMaxSize = 40.0f;
     TextDirection direction = TextDirection::Auto;
+    float outlineWidth = 0.0f;  // canvas units; 0: no outline
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.85f};
+
+    [[nodiscard]] bool HasOutline() const { return outlineWidth > 0.0f && outlineColor.a > 0.0f; }
 
     [[nodiscard]] bool IsRightToLeft() const;
     // The font size the text is drawn with, in canvas units (best fit applied).

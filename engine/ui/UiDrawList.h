@@ -36,6 +36,9 @@ struct UiText {
     bool wrap = true;
     bool bold = false;
     bool rightToLeft = false;  // Arabic, Hebrew: shape and order right to left
+    // A band of `outlineColor` this many pixels wide around the glyphs (0: none), drawn under them.
+    float outlineWidth = 0.0f;
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
     Vector2 clipMin{-1e9f, -1e9f};
     Vector2 clipMax{1e9f, 1e9f};
 };
@@ -99,6 +102,8 @@ public:
         t.wrap = true;
         t.bold = false;
         t.rightToLeft = false;
+        t.outlineWidth = 0.0f;
+        t.outlineColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
         t.clipMin = Vector2(-1e9f);
         t.clipMax = Vector2(1e9f);
         PushOrder(true, textCount++);

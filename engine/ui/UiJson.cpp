@@ -131,12 +131,20 @@ const EnumTable<UiTextAlign> AlignNames = {
     {"LowerLeft", UiTextAlign::LowerLeft},     {"LowerCenter", UiTextAlign::LowerCenter},
     {"LowerRight", UiTextAlign::LowerRight}};
 
+constexpr float DefaultOutlineWidth = 3.0f;
+
+// Anchor presets by name. A preset that stretches an axis also means "fill the parent along it":
+// unless the node gives a size, that axis of the size delta becomes 0.
+constexpr std::string_view AnchorPresetNames =
+    "center, top, top-left, top-right, left, right, bottom, bottom-left, bottom-right, stretch, top-stretch, "
+    "middle-stretch, bottom-stretch, left-stretch, center-stretch or right-stretch";
+
 bool AnchorPreset(std::string_view name, Vector2& min, Vector2& max) {
     struct Preset {
         std::string_view name;
         Vector2 min, max;
     };
-    static constexpr std::array<Preset, 10> presets = {{{"center", {0.5f, 0.5f}, {0.5f, 0.5f}},
+    static constexpr std::array<Preset, 16> presets = {{{"center", {0.5f, 0.5f}, {0.5f, 0.5f}},
                                                         {"top", {0.5f, 1.0f}, {0.5f, 1.0f}},
                                                         {"top-left", {0.0f, 1.0f}, {0.0f, 1.0f}},
                                                         {"top-right", {1.0f, 1.0f}, {1.0f, 1.0f}},
@@ -145,7 +153,13 @@ bool AnchorPreset(std::string_view name, Vector2& min, Vector2& max) {
                                                         {"bottom", {0.5f, 0.0f}, {0.5f, 0.0f}},
                                                         {"bottom-left", {0.0f, 0.0f}, {0.0f, 0.0f}},
                                                         {"bottom-right", {1.0f, 0.0f}, {1.0f, 0.0f}},
-                                                        {"stretch", {0.0f, 0.0f}, {1.0f, 1.0f}}}};
+                                                        {"stretch", {0.0f, 0.0f}, {1.0f, 1.0f}},
+                                                        {"top-stretch", {0.0f, 1.0f}, {1.0f, 1.0f}},
+                                                        {"middle-stretch", {0.0f, 0.5f}, {1.0f, 0.5f}},
+                                                        {"bottom-stretch", {0.0f, 0.0f}, {1.0f, 0.0f}},
+                                                        {"left-stretch", {0.0f, 0.0f}, {0.0f, 1.0f}},
+                                                        {"center-stretch", {0.5f, 0.0f}, {0.5f, 1.0f}},
+                                                        {"right-stretch", {1.0f, 0.0f}, {1.0f, 1.0f}}}};
     for (const Preset& p : presets) {
         if (p.name == name) {
             min = p.min;
@@ -202,16 +216,26 @@ void UiJson::ReadRectTransform(const json& j, RectTransform& out, const std::str
     FieldReader r(j, path, errors);
     if (!r.Valid()) return;
     Vector2 min = out.AnchorMin(), max = out.AnchorMax();
+    bool fromPreset = false;
     if (const json* preset = r.Find("anchor")) {
         if (!preset->is_string() || !AnchorPreset(preset->get_ref<const std::string&>(), min, max)) {
-            r.Error("anchor", "expected center, top, top-left, top-right, left, right, bottom, bottom-left, bottom-right or stretch");
+            r.Error("anchor", fmt::format("expected {}", AnchorPresetNames));
+        } else {
+            fromPreset = true;
         }
     }
     r.Vec2("anchorMin", min);
     r.Vec2("anchorMax", max);
     out.SetAnchors(min, max);
     if (auto pivot = r.Vec2("pivot")) out.SetPivot(*pivot);
-    if (auto sizeDelta = r.Vec2("sizeDelta")) out.SetSizeDelta(*sizeDelta);
+    if (auto sizeDelta = r.Vec2("sizeDelta")) {
+        out.SetSizeDelta(*sizeDelta);
+    } else if (fromPreset && j.find("size") == j.end()) {
+        Vector2 delta = out.SizeDelta();
+        if (min.x != max.x) delta.x = 0.0f;
+        if (min.y != max.y) delta.y = 0.0f;
+        out.SetSizeDelta(delta);
+    }
     if (auto size = r.Vec2("size")) out.SetSize(*size);
     if (auto position = r.Vec2("anchoredPosition")) out.SetAnchoredPosition(*position);
     if (const json* scale = r.Find("scale")) {
@@ -303,6 +327,20 @@ void UiJson::ReadText(const json& j, Text& out, const std::string& path, UiJsonE
     r.Enum("direction", out.direction,
            {{"Auto", TextDirection::Auto}, {"LeftToRight", TextDirection::LeftToRight}, {"RightToLeft", TextDirection::RightToLeft}});
     r.Bool("raycastTarget", out.raycastTarget);
+    // "outline": { "width": canvas units (default 3), "color": (default black at 85 %) }
+    if (const json* outline = r.Find("outline")) {
+        FieldReader o(*outline, path + ".outline", errors);
+        if (o.Valid()) {
+            out.outlineWidth = DefaultOutlineWidth;
+            o.Float("width", out.outlineWidth);
+            o.Colour("color", out.outlineColor);
+            if (out.outlineWidth < 0.0f) {
+                o.Error("width", "expected a width of 0 or more");
+                out.outlineWidth = 0.0f;
+            }
+            o.Finish();
+        }
+    }
     r.Finish();
 }
 

@@ -29,7 +29,10 @@ void LoadingGraphics::Awake() {
     runtime.DontDestroyOnLoad(GetGameObject());
     if (Engine::Canvas* c = canvas.Get()) {
         const Engine::Vector2 screen = Engine::UiSystem::Of(runtime).ScreenSize();
-        c->SetMatchWidthOrHeight(IsTabletScreen(screen.x, screen.y) ? 1.0f : 0.0f);
+        // A window wider than tall (a desktop, a tablet on its side) is matched by its height like
+        // a tablet, or the screen's texts would grow with the width and leave it.
+        const bool byHeight = IsTabletScreen(screen.x, screen.y) || screen.x > screen.y;
+        c->SetMatchWidthOrHeight(byHeight ? 1.0f : 0.0f);
     }
     if (Engine::Text* t = message.Get()) t->text = " ";
 }

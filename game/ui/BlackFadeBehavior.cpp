@@ -85,39 +85,58 @@ void BlackFadeBehavior::Init() {
         GetGameObject().SetActive(false);
         return;
     }
-    const UIController* controller = UIController::TryInstance();
-    const bool tablet = controller != nullptr && controller->IsTablet();
-    const Engine::Vector2 reference = c->ReferenceResolution();
-    const Engine::Vector2 pixels = c->PixelSize();
-    float width = reference.x;
-    float height = reference.y;
-    if (tablet) {
-        width = height * (pixels.x / pixels.y);
-    } else {
-        height = width * (pixels.y / pixels.x);
-    }
-    // The canvas keeps the same side fixed, so the computed size is the canvas's own.
-    c->SetMatchWidthOrHeight(tablet ? 1.0f : 0.0f);
-
     const auto [a, b] = SolidBand(gradient);
     if (b <= a) {
         Engine::Log::ErrorF("[Black Fade]: The gradient of {} has a solid band without height; the curtain covers the screen as it is",
                             GetGameObject().Name());
     }
-    const float bandHeight = b > a ? b - a : 1.0f;
-    size = Engine::Vector2(width + ExtraWidth, height / bandHeight);
-    rect->SetAnchors(Engine::Vector2(0.5f), Engine::Vector2(0.5f));
-    rect->SetPivot(Engine::Vector2(0.5f));
-    rect->SetSizeDelta(size);
+    FitToScreen();
     rect->SetAnchoredPosition({0.0f, size.y});
 
     for (int j = 0; j < TextureHeight; ++j) {
         texture[static_cast<size_t>(j)] = gradient.Evaluate(static_cast<float>(j) / static_cast<float>(TextureHeight - 1));
     }
     BuildStrips();
-
-    center = Engine::Vector2(0.0f, ((a + b) * 0.5f - 0.5f) * size.y);
     GetGameObject().SetActive(false);
+}
+
+void BlackFadeBehavior::FitToScreen() {
+    Engine::Canvas* c = canvas.Get();
+    Engine::RectTransform* rect = image.Get();
+    if (c == nullptr || rect == nullptr) return;
+    // A curtain on its own canvas keeps the reference width on phones and the reference height on
+    // tablets; either way the curtain is as large as the canvas, in canvas units. Under the
+    // pages' canvas it takes that canvas's size, whatever the window's aspect.
+    if (c->IsRootCanvas()) {
+        const UIController* controller = UIController::TryInstance();
+        const bool tablet = controller != nullptr && controller->IsTablet();
+        if (c->ScaleMode() == Engine::CanvasScaleMode::ScaleWithScreenSize &&
+            c->ScreenMatchMode() == Engine::CanvasScreenMatchMode::MatchWidthOrHeight) {
+            c->SetMatchWidthOrHeight(tablet ? 1.0f : 0.0f);
+        }
+    }
+    fittedScreen = c->PixelSize();
+    const Engine::Vector2 canvasSize = c->CanvasSize();
+    const auto [a, b] = SolidBand(gradient);
+    const float bandHeight = b > a ? b - a : 1.0f;
+    const Engine::Vector2 oldSize = size;
+    const Engine::Vector2 oldCenter = center;
+    size = Engine::Vector2(canvasSize.x + ExtraWidth, canvasSize.y / bandHeight);
+    center = Engine::Vector2(0.0f, ((a + b) * 0.5f - 0.5f) * size.y);
+    rect->SetAnchors(Engine::Vector2(0.5f), Engine::Vector2(0.5f));
+    rect->SetPivot(Engine::Vector2(0.5f));
+    rect->SetSizeDelta(size);
+    // A curtain left covering the screen keeps covering it at the new size.
+    if (isInited && oldSize != Engine::Vector2(0.0f) && rect->AnchoredPosition() == oldCenter) rect->SetAnchoredPosition(center);
+}
+
+void BlackFadeBehavior::FitIfScreenChanged() {
+    const Engine::Canvas* c = canvas.Get();
+    if (c != nullptr && c->PixelSize() != fittedScreen) FitToScreen();
+}
+
+void BlackFadeBehavior::LateUpdate() {
+    if (isInited && !transition.IsActive()) FitIfScreenChanged();
 }
 
 void BlackFadeBehavior::BuildStrips() {
@@ -182,6 +201,7 @@ Engine::TweenCase BlackFadeBehavior::Wait(Engine::TimeBase base) {
 
 void BlackFadeBehavior::SlideHide(bool disable, std::function<void()> onComplete) {
     if (!isInited) Init();  // the start position needs the size
+    FitIfScreenChanged();
     Begin({0.0f, size.y}, 1.0f);
     if (!image) {
         Run(Wait(Engine::TimeBase::Real), disable, std::move(onComplete));
@@ -194,6 +214,7 @@ void BlackFadeBehavior::SlideHide(bool disable, std::function<void()> onComplete
 
 void BlackFadeBehavior::SlideReveal(bool disable, std::function<void()> onComplete) {
     if (!isInited) Init();  // the start position needs the size
+    FitIfScreenChanged();
     Begin(center, 1.0f);
     if (!image) {
         Run(Wait(Engine::TimeBase::Game), disable, std::move(onComplete));
@@ -204,6 +225,7 @@ void BlackFadeBehavior::SlideReveal(bool disable, std::function<void()> onComple
 
 void BlackFadeBehavior::Hide(bool disable, std::function<void()> onComplete) {
     if (!isInited) Init();  // the start position needs the size
+    FitIfScreenChanged();
     Begin(center, 0.0f);
     if (!opacityGroup) {
         Run(Wait(Engine::TimeBase::Game), disable, std::move(onComplete));
@@ -214,6 +236,7 @@ void BlackFadeBehavior::Hide(bool disable, std::function<void()> onComplete) {
 
 void BlackFadeBehavior::Reveal(bool disable, std::function<void()> onComplete) {
     if (!isInited) Init();  // the start position needs the size
+    FitIfScreenChanged();
     Begin(center, 1.0f);
     if (!opacityGroup) {
         Run(Wait(Engine::TimeBase::Game), disable, std::move(onComplete));

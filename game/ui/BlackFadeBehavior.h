@@ -58,7 +58,9 @@ public:
     // image when it has none.
     void Configure(Engine::RectTransform& imageRect, Engine::Canvas& curtainCanvas, Gradient profile);
 
-    // Size, centre and texture; runs by itself before the first transition.
+    // Size, centre and texture; runs by itself before the first transition. The size follows the
+    // window afterwards: each transition (and a curtain left covering the screen) refits it when
+    // the screen changed since.
     void Init();
     void SlideHide(bool disable, std::function<void()> onComplete = {});
     void SlideReveal(bool disable, std::function<void()> onComplete = {});
@@ -78,7 +80,12 @@ public:
     // Times (a, b) of the first and last fully opaque alpha keys; (0, 1) when there is none.
     [[nodiscard]] static std::pair<float, float> SolidBand(const Gradient& profile);
 
+protected:
+    void LateUpdate() override;
+
 private:
+    void FitToScreen();
+    void FitIfScreenChanged();
     // Finish a running transition, activate, and place the image (after Init).
     void Begin(Engine::Vector2 position, float opacity);
     void Run(Engine::TweenCase tween, bool disable, std::function<void()> onComplete);
@@ -93,6 +100,7 @@ private:
     Engine::Vector2 size{0.0f};
     Engine::Vector2 center{0.0f};
     bool isInited = false;
+    Engine::Vector2 fittedScreen{0.0f};  // window pixels the size was computed for
     Texture texture{};
     Engine::TweenCase transition;
 };

@@ -147,4 +147,11 @@ void LevelProgressionPanel::Fade(float to) {
     }
 }
 
+void LevelProgressionPanel::PlaceIn(Engine::RectTransform* slot) {
+    if (slot == nullptr) return;
+    Engine::RectTransform& rect = Engine::RectTransform::Ensure(GetGameObject());
+    if (rect.ParentRect() != slot) rect.SetParentKeepingLayout(&slot->GetTransform());
+    rect.SetRect(Engine::Vector2(0.0f), Engine::Vector2(1.0f), Engine::Vector2(0.0f), Engine::Vector2(0.0f));
+}
+
 }  // namespace Kelvarin

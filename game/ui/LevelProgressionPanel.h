@@ -3,6 +3,9 @@
 // current with the arrow, locked) and the next world's picture after them. The HUD owns it; the main menu and
 // the completion page show and hide it. The level controller reloads it whenever a level loads.
 //
+// The strip is drawn by the page that shows it: the menu and the completion page each place it into a slot
+// of their own layout (PlaceIn), so it is seen with them and leaves with them; in play it is hidden.
+//
 // Preview objects come from the pool of their level type (GameSettings); a preview that brings no preview
 // behaviour gets the plain look (LevelPreviewSimpleBehaviour), with a round image when it has none.
 #include "engine/core/Behaviour.h"
@@ -72,6 +75,8 @@ public:
 
     void Show();
     void Hide();
+    // Moves the strip into `slot` (a rect of the page about to show it), filling it. Null: stays put.
+    void PlaceIn(Engine::RectTransform* slot);
 
     [[nodiscard]] const std::vector<PreviewCase>& PreviewCases() const { return previewCases; }
     [[nodiscard]] Engine::CanvasGroup* GetCanvasGroup() const { return canvasGroup.Get(); }

@@ -215,4 +215,9 @@ void UICharacterSuggestion::PlayHideAnimation() {
     links.OnCharacterSugessionClosed();
 }
 
+bool UICharacterSuggestion::OnBackPressed() {
+    Engine::Button* button = continueButton.Get();
+    return button != nullptr && button->Click();
+}
+
 }  // namespace Kelvarin

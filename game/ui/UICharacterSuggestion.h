@@ -83,6 +83,7 @@ public:
     void Initialise() override;
     void PlayShowAnimation() override;
     void PlayHideAnimation() override;
+    bool OnBackPressed() override;
 
     // Data for the next show: the progressions and the character to unlock (its last stage's pictures).
     void SetData(float lastProgression, float currentProgression, const Strandfire::Character& characterData);

@@ -64,6 +64,9 @@ void UIComplete::Bind(Engine::GameObject& root, const nlohmann::json& descriptio
     experienceGainedText = FindComponent<Engine::Text>(root, Paths::ExperienceGainedText, missing);
     moneyGainedText = FindComponent<Engine::Text>(root, Paths::MoneyGainedText, missing);
     continueButton = FindComponent<Engine::Button>(root, Paths::ContinueButton, missing);
+    if (Engine::Transform* slot = root.GetTransform().Find(Paths::LevelProgressionSlot)) {
+        levelProgressionSlot = slot->GetGameObject().GetComponent<Engine::RectTransform>();
+    }
     if (Engine::Transform* cards = root.GetTransform().Find(Paths::CardsContainer)) {
         cardsContainerTransform = cards;
     } else {
@@ -246,8 +249,16 @@ void UIComplete::PlayShowAnimation() {
         openedTimer = timers.After(OpenedWithCardsSeconds, Engine::TimeBase::Game, [this] { OnShowFinished(); }, this);
     }
 
-    if (LevelProgressionPanel* strip = levelProgressionPanel.Get()) strip->Show();
+    if (LevelProgressionPanel* strip = levelProgressionPanel.Get()) {
+        strip->PlaceIn(levelProgressionSlot.Get());
+        strip->Show();
+    }
     UIGamepadButton::DisableTag(UIGamepadButtonTag::Game);
+}
+
+bool UIComplete::OnBackPressed() {
+    Engine::Button* button = continueButton.Get();
+    return button != nullptr && button->Click();
 }
 
 void UIComplete::OnShowFinished() {

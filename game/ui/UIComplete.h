@@ -74,6 +74,8 @@ public:
         static constexpr const char* ExperienceGainedText = "Window/Panel/Content/Rewards/Experience/Value";
         static constexpr const char* MoneyGainedText = "Window/Panel/Content/Rewards/Money/Value";
         static constexpr const char* ContinueButton = "ContinueButton";
+        // Where the level strip is drawn while the page shows (optional: without it the strip stays put).
+        static constexpr const char* LevelProgressionSlot = "LevelProgression";
     };
 
     // Builds the page from a description under `parent` (the page controller's object): "layout", "card"
@@ -95,6 +97,7 @@ public:
     void Initialise() override;
     void PlayShowAnimation() override;
     void PlayHideAnimation() override;
+    bool OnBackPressed() override;
 
     // Data for the next show: world and level numbers (from 1), the coin reward, the experience, the
     // weapon cards that dropped (may repeat).
@@ -139,6 +142,7 @@ private:
     Engine::Ref<Engine::Text> moneyGainedText;
     Engine::Ref<BlackFadeBehavior> blackFade;
     Engine::Ref<LevelProgressionPanel> levelProgressionPanel;
+    Engine::Ref<Engine::RectTransform> levelProgressionSlot;
     int currentWorld = 1;
     int currentLevel = 1;
     int collectedMoney = 0;

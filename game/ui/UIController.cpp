@@ -7,6 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/input/InputSystem.h"
+#include "game/ui/UIGamepadNavigator.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +33,7 @@ UIController* UIController::Create(const nlohmann::json& description, Engine::Tr
     Engine::GameObject* root = PageLayout::BuildLayout(description, "root", parent, "[UI Controller]");
     if (root == nullptr) return nullptr;
     UIController& controller = root->AddComponent<UIController>();
+    root->AddComponent<UIGamepadNavigator>();
     if (description.contains("tabletAspectRatio")) {
         const nlohmann::json& ratio = description["tabletAspectRatio"];
         if (ratio.is_number() && ratio.get<float>() > 0.0f && ratio.get<float>() <= 1.0f) {
@@ -52,10 +55,23 @@ void UIController::Awake() {
     } else if (instance.Get() != this) {
         Engine::Log::Error("[UI Controller]: A second page controller was made; the first one stays in charge");
     }
+    backSubscription = Engine::InputSystem::Get(GetRuntime()).backPressed.Subscribe([this] { (void)HandleBack(); });
 }
 
 void UIController::OnDestroy() {
+    backSubscription.Reset();
     if (instance.Get() == this) instance.Reset();
+}
+
+bool UIController::HandleBack() {
+    for (auto it = displayed.rbegin(); it != displayed.rend(); ++it) {
+        UIPage* page = it->Get();
+        if (page == nullptr) continue;
+        // A page still opening or already closing is left alone: its buttons are not settled yet.
+        if (page->state != UIPageState::Shown) return false;
+        return page->OnBackPressed();
+    }
+    return false;
 }
 
 bool UIController::IsTablet() const {

@@ -14,6 +14,11 @@
 // - Showing a page that is hiding cancels the hide: the waiting hide callbacks run first, then the
 //   show animation plays; the stale close report is ignored.
 // - Reports that do not match the page's state (opened twice, closed while shown) are ignored.
+//
+// Back (the input system's back signal: Escape, the gamepad's Start, Back or B) goes to the page
+// shown last that has finished opening (UIPage::OnBackPressed): the HUD pauses and resumes, the other
+// pages press their back or close button. Created from a description, the controller also gets the
+// gamepad navigator (UIGamepadNavigator) beside it.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -101,6 +106,9 @@ public:
     void OnPageOpened(UIPage& page);
     void OnPageClosed(UIPage& page);
 
+    // Hands back to the top open page; true when a page acted on it.
+    bool HandleBack();
+
     // (page, page type): raised when a page has finished opening / closing.
     Engine::Event<UIPage&, std::type_index> OnPageOpenedEvent;
     Engine::Event<UIPage&, std::type_index> OnPageClosedEvent;
@@ -115,6 +123,7 @@ private:
     std::vector<Engine::Ref<UIPage>> pages;     // registration order
     std::vector<Engine::Ref<UIPage>> displayed;  // show order
     std::optional<bool> tabletOverride;
+    Engine::Subscription backSubscription;
 
     static inline Engine::Ref<UIController> instance;
 };

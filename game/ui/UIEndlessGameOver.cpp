@@ -122,4 +122,9 @@ void UIEndlessGameOver::OnBackHomeClicked() {
     if (UIController* pages = Controller()) pages->HidePage<UIEndlessGameOver>();
 }
 
+bool UIEndlessGameOver::OnBackPressed() {
+    Engine::Button* button = backHome.Get();
+    return button != nullptr && button->Click();
+}
+
 }  // namespace Kelvarin

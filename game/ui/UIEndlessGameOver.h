@@ -54,6 +54,7 @@ public:
     void Initialise() override;
     void PlayShowAnimation() override;
     void PlayHideAnimation() override;
+    bool OnBackPressed() override;
 
     // All four are ready-made texts: times "05:07", the coins collected, the wave number.
     void InitEndlessGameOver(const std::string& currentTimer, const std::string& bestTimer,

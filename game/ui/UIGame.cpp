@@ -205,6 +205,17 @@ void UIGame::PlayHideAnimation() {
     ReportPageClosed();
 }
 
+bool UIGame::OnBackPressed() {
+    // The pause button's twin: back opens the pause panel, and back on the open panel resumes.
+    Engine::GameObject* panel = pausePanelObject.Get();
+    if (panel != nullptr && panel->ActiveSelf()) {
+        Engine::Button* resume = pauseResumeButton.Get();
+        return resume != nullptr && resume->Click();
+    }
+    Engine::Button* pause = pauseButton.Get();
+    return pause != nullptr && pause->Click();
+}
+
 void UIGame::ShowTopContent(GameType gameType, int level) {
     Engine::GameObject* caption = areaText.Get() != nullptr ? &areaText.Get()->GetGameObject() : nullptr;
     Engine::GameObject* rooms = roomsHolder.Get() != nullptr ? &roomsHolder.Get()->GetGameObject() : nullptr;

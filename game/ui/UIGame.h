@@ -117,6 +117,7 @@ public:
     void Initialise() override;
     void PlayShowAnimation() override;
     void PlayHideAnimation() override;
+    bool OnBackPressed() override;
 
     // --- pushed in by the level flow and the buff system
     void ShowTopContent(GameType gameType, int level);

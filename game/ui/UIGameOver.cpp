@@ -242,4 +242,12 @@ void UIGameOver::Replay() {
     links.CloseWudi();
 }
 
+bool UIGameOver::OnBackPressed() {
+    // Declining the revive: the home button when it shows, otherwise continue (locked for its first seconds).
+    for (Engine::Button* button : {homeButton.Get(), continueButton.Get()}) {
+        if (button != nullptr && button->GetGameObject().ActiveInHierarchy()) return button->Click();
+    }
+    return false;
+}
+
 }  // namespace Kelvarin

@@ -85,6 +85,7 @@ public:
     void Initialise() override;
     void PlayShowAnimation() override;
     void PlayHideAnimation() override;
+    bool OnBackPressed() override;
 
     // Completion of the revive button: revive (or, a failed ad in a classic level, replay).
     void Revive(bool success);

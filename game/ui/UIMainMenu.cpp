@@ -26,8 +26,11 @@
 #include "game/persistence/PrefsSettings.h"
 #include "game/persistence/SaveController.h"
 #include "game/ui/BlackFadeBehavior.h"
+#include "game/ui/LevelProgressionPanel.h"
 #include "game/ui/SliderSwitch.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UIGame.h"
+#include "game/ui/UIGamepadButton.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -125,6 +128,9 @@ void UIMainMenu::Bind(Engine::GameObject& root, const nlohmann::json& descriptio
     privacyButton = FindComponent<Engine::Button>(root, Paths::PrivacyButton, missing);
     termsButton = FindComponent<Engine::Button>(root, Paths::TermsButton, missing);
     closeSettingsButton = FindComponent<Engine::Button>(root, Paths::CloseSettingsButton, missing);
+    if (Engine::Transform* slot = root.GetTransform().Find(Paths::LevelProgressionSlot)) {
+        levelProgressionSlot = slot->GetGameObject().GetComponent<Engine::RectTransform>();
+    }
 
     auto bindSwitch = [&](const char* path) -> SliderSwitch* {
         Engine::GameObject* object = FindObject(root, path, missing);
@@ -246,6 +252,25 @@ void UIMainMenu::Initialise() {
     onClick(closeSettingsButton.Get(), &UIMainMenu::CloseSettingPanel);
     onClick(privacyButton.Get(), &UIMainMenu::OpenPrivacyPolicy);
     onClick(termsButton.Get(), &UIMainMenu::OpenTermsOfService);
+
+    // Reachable with a gamepad: the menu's buttons while the menu shows, the settings panel's while it is open.
+    auto tag = [](Engine::Button* button, UIGamepadButtonTag group) {
+        if (button != nullptr && button->GetGameObject().GetComponent<UIGamepadButton>() == nullptr)
+            button->GetGameObject().AddComponent<UIGamepadButton>().Configure(*button, group);
+    };
+    tag(tapToPlayButton.Get(), UIGamepadButtonTag::MainMenu);
+    tag(classicButton.Get(), UIGamepadButtonTag::MainMenu);
+    tag(endlessButton.Get(), UIGamepadButtonTag::MainMenu);
+    tag(settingsButton.Get(), UIGamepadButtonTag::MainMenu);
+    for (const char* path : {Paths::CharacterTab, Paths::WeaponTab}) {
+        if (Engine::Transform* t = GetTransform().Find(path)) tag(t->GetGameObject().GetComponent<Engine::Button>(), UIGamepadButtonTag::MainMenu);
+    }
+    for (const char* path : {Paths::SoundSwitch, Paths::VibrationSwitch}) {
+        if (Engine::Transform* t = GetTransform().Find(path)) tag(t->GetGameObject().GetComponent<Engine::Button>(), UIGamepadButtonTag::Settings);
+    }
+    tag(privacyButton.Get(), UIGamepadButtonTag::Settings);
+    tag(termsButton.Get(), UIGamepadButtonTag::Settings);
+    tag(closeSettingsButton.Get(), UIGamepadButtonTag::Settings);
 }
 
 void UIMainMenu::OnDestroy() {
@@ -260,6 +285,8 @@ void UIMainMenu::PlayShowAnimation() {
     if (links.OfferUpgradeTutorials) links.OfferUpgradeTutorials();
     characterTab.OnWindowOpened();
     weaponTab.OnWindowOpened();
+    // The strip belongs to the HUD but is seen here: it moves into the menu's slot first.
+    if (LevelProgressionPanel* strip = UIGame::LevelProgressionPanelStatic()) strip->PlaceIn(levelProgressionSlot.Get());
     if (links.ShowLevelProgression) links.ShowLevelProgression();
 
     bottomPanelTween.Kill();
@@ -385,11 +412,22 @@ void UIMainMenu::ClickInfiniteLevel() {
 
 void UIMainMenu::SettingsButton() {
     if (Engine::GameObject* panel = settingPanel.Get()) panel->SetActive(true);
+    UIGamepadButton::EnableTag(UIGamepadButtonTag::Settings);
     PlayButtonSound();
 }
 
 void UIMainMenu::CloseSettingPanel() {
     if (Engine::GameObject* panel = settingPanel.Get()) panel->SetActive(false);
+    UIGamepadButton::DisableTag(UIGamepadButtonTag::Settings);
+}
+
+bool UIMainMenu::OnBackPressed() {
+    // Back closes the settings panel as its close button does; on the bare menu there is nothing to go back to.
+    Engine::GameObject* panel = settingPanel.Get();
+    if (panel == nullptr || !panel->ActiveSelf()) return false;
+    if (Engine::Button* close = closeSettingsButton.Get(); close != nullptr && close->Click()) return true;
+    CloseSettingPanel();
+    return true;
 }
 
 void UIMainMenu::OpenPrivacyPolicy() {

@@ -83,6 +83,8 @@ public:
         static constexpr const char* PrivacyButton = "SettingPanel/Window/PrivacyButton";
         static constexpr const char* TermsButton = "SettingPanel/Window/TermsButton";
         static constexpr const char* CloseSettingsButton = "SettingPanel/Window/CloseButton";
+        // Where the level strip is drawn while the menu shows (optional: without it the strip stays put).
+        static constexpr const char* LevelProgressionSlot = "LevelProgression";
     };
 
     // Builds the page from a description under `parent` (the page controller's object): "layout" (the page's
@@ -107,6 +109,7 @@ public:
     void Initialise() override;
     void PlayShowAnimation() override;
     void PlayHideAnimation() override;
+    bool OnBackPressed() override;
 
     // --- buttons
     void PlayButton();
@@ -197,6 +200,7 @@ private:
     Engine::Ref<Engine::Button> privacyButton;
     Engine::Ref<Engine::Button> termsButton;
     Engine::Ref<Engine::Button> closeSettingsButton;
+    Engine::Ref<Engine::RectTransform> levelProgressionSlot;
     std::string privacyPolicyUrl;
     std::string termsOfServiceUrl;
 

@@ -35,6 +35,10 @@ public:
     virtual void PlayShowAnimation() = 0;
     // Report the page closed when the animation is done; the controller then hides the canvas.
     virtual void PlayHideAnimation() = 0;
+    // Back was asked for (Escape, the gamepad's Start, Back or B) while this page is the one shown on
+    // top: the page does what its back, close or pause button does, by clicking that button (so its
+    // rules hold). True when something was done; the default does nothing.
+    virtual bool OnBackPressed() { return false; }
 
     // From the show request until the page has reported itself closed.
     [[nodiscard]] bool IsPageDisplayed() const { return state != UIPageState::Hidden; }

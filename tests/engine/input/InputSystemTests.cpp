@@ -272,7 +272,7 @@ TEST_F(InputFixture, InputTypeFollowsTheLastDeviceAndFiresOncePerSwitch) {
     EXPECT_EQ(changes, expected);
 }
 
-TEST_F(InputFixture, BackIsEscapeOrGamepadBackOrEast) {
+TEST_F(InputFixture, BackIsEscapeOrGamepadBackStartOrEast) {
     auto& probe = runtime.CreateObject("probe").AddComponent<InputProbe>();
     int raised = 0;
     Subscription sub = input.backPressed.Subscribe([&] { ++raised; });
@@ -289,7 +289,8 @@ TEST_F(InputFixture, BackIsEscapeOrGamepadBackOrEast) {
         {"pad Back", false, Key::Unknown, GamepadButton::Back, true},
         {"pad East", false, Key::Unknown, GamepadButton::East, true},
         {"pad South", false, Key::Unknown, GamepadButton::South, false},
-        {"pad Start", false, Key::Unknown, GamepadButton::Start, false},
+        {"pad Start", false, Key::Unknown, GamepadButton::Start, true},
+        {"pad North", false, Key::Unknown, GamepadButton::North, false},
     };
     for (const BackCase& c : cases) {
         const int before = probe.backCount;

@@ -8,8 +8,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 
+#include "engine/core/Log.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+
+#include <regex>
 
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +83,9 @@ TEST(ApplicationScreenshot, DrawsSkyFloorBoxAndPanelTextWhereTheCameraSays) {
     UiDrawList ui;
     ui.Add(UiQuad{.min = {20, 20}, .max = {420, 120}, .color = Panel, .sprite = "rounded"});
     ui.Add(UiText{.min = {30, 30}, .max = {410, 110}, .text = "Score 1234 Привет 你好", .fontSize = 32, .color = Color::White()});
+    // Straight over the sky, readable by its dark outline.
+    ui.Add(UiText{.min = {20, 128}, .max = {250, 172}, .text = "LEVEL 1-1", .fontSize = 30, .color = Color::White(),
+                  .outlineWidth = 3.0f, .outlineColor = Color::Black()});
     RenderWorld::Of(runtime).SetScreenUiSource([&] { return &ui; });
 
     const std::string path = (std::filesystem::temp_directory_path() / ("strandfire_visual_test_" + std::to_string(getpid()) + ".png")).string();
@@ -119,8 +127,78 @@ TEST(ApplicationScreenshot, DrawsSkyFloorBoxAndPanelTextWhereTheCameraSays) {
         }
     }
     EXPECT_GT(bright, 300);
+    int dark = 0;
+    int white = 0;
+    for (int y = 128; y < 172; ++y) {
+        for (int x = 20; x < 250; ++x) {
+            const unsigned char* px = image.At(x, y);
+            if (px[0] < 40 && px[1] < 40 && px[2] < 40) ++dark;
+            if (px[0] > 220 && px[1] > 220 && px[2] > 220) ++white;
+        }
+    }
+    EXPECT_GT(white, 150) << "the outlined text's glyphs";
+    EXPECT_GT(dark, 300) << "the outline around them";
     // Behaviours heard the pause before the run ended.
     EXPECT_TRUE(runtime.IsApplicationPaused());
+}
+
+// F12 in a window: the frame goes into the screenshot folder (the data folder in the game) under a
+// time-stamped name, and the log says where.
+class KeyAtFrame final : public FrameSystem {
+public:
+    int frame = 0;
+    void OnAfterUpdate(float) override {
+        if (++frame != 2) return;
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = SDL_SCANCODE_F12;
+        e.key.keysym.sym = SDLK_F12;
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST(ApplicationScreenshot, F12WritesATimeStampedShotIntoTheScreenshotFolderAndLogsIt) {
+    Runtime runtime;
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<Camera>().ClearColor = Sky;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("strandfire_f12_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ApplicationOptions options;
+    options.Width = 320;
+    options.Height = 200;
+    options.VSync = false;
+    options.MaxFrames = 6;
+    options.ScreenshotFolder = folder;
+    options.OffscreenFallbackForScreenshots = false;
+    Application app(runtime, options);
+    KeyAtFrame key;
+    runtime.AddSystem(key, 0);
+    LogCapture log;
+    RunResult result;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler thirdPartyAllocations;
+#endif
+        result = app.Run();
+    }
+    runtime.RemoveSystem(key);
+    if (result != RunResult::Finished) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "no display here";
+    }
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_TRUE(std::regex_match(shots[0].filename().string(), std::regex(R"(screenshot-\d{8}-\d{6}-\d{3}\.png)")))
+        << shots[0].filename();
+    const Image image = LoadPng(shots[0].string());
+    EXPECT_EQ(image.width, 320);
+    EXPECT_EQ(image.height, 200);
+    EXPECT_TRUE(Near(image.At(160, 100), Sky));
+    EXPECT_TRUE(log.Contains("[Render]: screenshot saved to " + shots[0].string()));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

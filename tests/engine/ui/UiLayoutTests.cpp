@@ -72,6 +72,38 @@ TEST_F(UiLayoutBuild, BuildsTheTreeWithComponentsAndResolvedReferences) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A stretching preset fills the parent along its stretched axes unless the node sizes itself; a
+// fixed axis keeps the default (or given) size. Inside a 400 x 200 panel:
+TEST_F(UiLayoutBuild, StretchPresetsFillTheParentUnlessSized) {
+    struct Case {
+        const char* rect;
+        Vector2 size;
+    };
+    const Case cases[] = {
+        {R"({"anchor": "stretch"})", {400, 200}},
+        {R"({"anchor": "stretch", "sizeDelta": [-20, -10]})", {380, 190}},
+        {R"({"anchor": "stretch", "size": [50, 60]})", {50, 60}},
+        {R"({"anchor": "top-stretch", "sizeDelta": [0, 30]})", {400, 30}},
+        {R"({"anchor": "bottom-stretch"})", {400, 100}},
+        {R"({"anchor": "left-stretch"})", {100, 200}},
+        {R"({"anchor": "center"})", {100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rect);
+        const json tree = json::parse(std::string(R"({"name": "Root", "canvas": {"scaleMode": "ConstantPixelSize"},
+            "children": [{"name": "Panel", "rect": {"sizeDelta": [400, 200]}, "children": [{"name": "Child", "rect": )") +
+                                      c.rect + "}]}]}");
+        const UiLayoutResult built = UiLayout::Build(tree, nullptr);
+        ASSERT_TRUE(built.Ok()) << (built.errors.empty() ? "" : built.errors.front());
+        ui.UpdateLayout();
+        const RectTransform* child = Find<RectTransform>(*built.root, "Panel/Child");
+        ASSERT_NE(child, nullptr);
+        EXPECT_NEAR(child->Size().x, c.size.x, 1e-3f);
+        EXPECT_NEAR(child->Size().y, c.size.y, 1e-3f);
+        built.root->GetRuntime().Destroy(*built.root);
+    }
+}
+
 TEST_F(UiLayoutBuild, ReportsBadFieldsWithTheirPathAndBuildsTheRest) {
     struct Case {
         const char* layout;
@@ -81,7 +113,8 @@ TEST_F(UiLayoutBuild, ReportsBadFieldsWithTheirPathAndBuildsTheRest) {
         {R"({"name": "A", "colour": 1})", "$.colour: unknown field"},
         {R"({"rect": {"sizeDelta": [1]}})", "$.rect.sizeDelta: expected [x, y]"},
         {R"({"rect": {"anchor": "middle"}})",
-         "$.rect.anchor: expected center, top, top-left, top-right, left, right, bottom, bottom-left, bottom-right or stretch"},
+         "$.rect.anchor: expected center, top, top-left, top-right, left, right, bottom, bottom-left, bottom-right, stretch, "
+         "top-stretch, middle-stretch, bottom-stretch, left-stretch, center-stretch or right-stretch"},
         {R"({"children": [{}, {"image": {"fillAmount": "half"}}]})", "$.children[1].image.fillAmount: expected a number"},
         {R"({"image": {"type": "Tiled"}})", "$.image.type: expected one of Simple, Sliced, Filled"},
         {R"({"image": {"color": "#12345"}})", "$.image.color: expected \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]"},
