@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/LayerTable.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/buffs/BufferData.h"
 #include "game/character/CharacterComponentTypes.h"
 #include "game/character/ProgressionDatabases.h"
 #include "game/core/ComponentTypes.h"
@@ -125,6 +126,7 @@ GameContentReport LoadGameContent(Engine::ContentLibrary& content) {
     ProgressionDatabases::Load(content, report.errors, report.checked);
     EconomyDatabases::Load(content, report.errors, report.checked);
     FloatingTextSettings::Load(content, report.errors, report.checked);
+    Buffer::BufferDatabase::Load(content, report.errors, report.checked);
     // Enemy templates are not all authored yet: their names are not checked against the library.
     Strandfire::EnemyContent::Load(content, report.errors, report.checked);
     return report;
