@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/LayerTable.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/buffs/BuffComponentTypes.h"
 #include "game/buffs/BufferData.h"
 #include "game/character/CharacterComponentTypes.h"
 #include "game/character/ProgressionDatabases.h"
@@ -73,6 +74,7 @@ void CheckTemplates(Engine::ContentLibrary& content, GameContentReport& report) 
     Strandfire::RegisterCharacterComponentTypes(content.Components());
     Strandfire::RegisterEnemyComponentTypes(content.Components());
     Strandfire::RegisterBossComponentTypes(content.Components());
+    Buffer::RegisterBuffComponentTypes(content.Components());
     Game::Language::LangComponentTypes::Register(content.Components());
     if (!std::filesystem::is_directory(content.PathOf("Templates"))) return;
     report.checked.push_back("Templates/");

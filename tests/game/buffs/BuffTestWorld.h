@@ -6,6 +6,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/buffs/AbstractChestBehavior.h"
 #include "game/buffs/BufferChoiceController.h"
 #include "game/buffs/BufferManager.h"
 #include "game/buffs/IWuJinRounds.h"
@@ -128,6 +129,7 @@ public:
 
     static void ResetStatics() {
         BufferChoiceController::Reset();
+        AbstractChestBehavior::ResetStatics();
         Kelvarin::GameController::Reset();
         Kelvarin::LevelSystem::LevelController::Reset();
         Kelvarin::Strandfire::CharacterBehaviour::ResetStatics();
