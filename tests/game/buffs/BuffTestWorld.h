@@ -21,7 +21,6 @@
 #include "game/level/ActiveRoom.h"
 #include "game/level/LevelController.h"
 #include "game/persistence/CurrenciesController.h"
-#include "game/startup/GameController.h"
 #include "game/ui/UIGame.h"
 #include "tests/game/character/GunTestWorld.h"
 #include "tests/game/ui/EndScreensTestWorld.h"
@@ -130,7 +129,6 @@ public:
     static void ResetStatics() {
         BufferChoiceController::Reset();
         AbstractChestBehavior::ResetStatics();
-        Kelvarin::GameController::Reset();
         Kelvarin::LevelSystem::LevelController::Reset();
         Kelvarin::Strandfire::CharacterBehaviour::ResetStatics();
         Kelvarin::Upgrades::UpgradesController::Reset();
@@ -149,10 +147,7 @@ public:
     }
 
     // A level is being played (the chests and drops act only then).
-    static void Play() {
-        Kelvarin::GameController::OnGameStarted();
-        Kelvarin::LevelSystem::LevelController::SetGameplayActive(true);
-    }
+    static void Play() { Kelvarin::LevelSystem::LevelController::SetGameplayActive(true); }
 
     [[nodiscard]] const std::optional<PlayerBuffer>& Entry(BufferType type) const { return manager->Entry(type); }
     static PlayerBuffer Grant(BufferType type, float value, int duration = PlayerBuffer::NoCountdown) {

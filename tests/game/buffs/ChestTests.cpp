@@ -133,9 +133,10 @@ TEST_F(ChestTest, NoBuffChoiceOpensOnceTheLevelHasEnded) {
     Walk(InZone);
     RunSeconds(3.1f);
     ASSERT_TRUE(chest.opened);
-    Kelvarin::GameController::Reset();  // the level ended meanwhile
+    Kelvarin::LevelSystem::LevelController::SetGameplayActive(false);  // the character died meanwhile
     RunSeconds(0.35f);
     EXPECT_FALSE(page->ChestStatus());
+    EXPECT_EQ(CoinsThrown(), 0);
 }
 
 TEST_F(ChestTest, TheCollapsedChestOffersAChoiceWithoutHoldingTheWaveTimer) {
