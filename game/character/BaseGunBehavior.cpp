@@ -111,6 +111,9 @@ void BaseGunBehavior::OnLevelLoaded() { RecalculateDamage(); }
 void BaseGunBehavior::RecalculateDamage() {
     damage = WeaponsController::GetTotalDamage();
     initDamage = damage;
+    // A recalculation starts from the stage's own numbers: an attack-speed buff is pushed again
+    // by whoever grants it.
+    fireRateBeiLv = 1.0f;
     if (stage == nullptr) return;
     bulletSpeed = stage->bulletSpeed;
     houZuoLi = stage->houZuoLi;

@@ -9,7 +9,7 @@
 // current stage of the weapon's upgrade track (bullet pool named after the stage's bullet
 // template, cool-down, bullet speeds) and recalculates the damage range, which is the total of
 // every unlocked weapon. Buffs change the damage and the cool-down until the next
-// RecalculateDamage.
+// RecalculateDamage, which goes back to the stage's fire rate and the unboosted damage.
 //
 // Cool-downs compare against LevelTime(): game seconds as the physics step sees them, so a time
 // scale of 0 stops them and no timer runs per gun.

@@ -157,6 +157,8 @@ public:
     [[nodiscard]] float Speed() const { return speed; }
     [[nodiscard]] float SpeedBeiLv() const { return speedBeiLv; }
     [[nodiscard]] float HealthBeiLv() const { return healthBeiLv; }
+    // Maximum health before the health factor (the character progression's stat).
+    [[nodiscard]] int BaseHealth() const { return baseHealth; }
     [[nodiscard]] float BulletDamageMultiplier() const { return bulletDamageMultiplier; }
     [[nodiscard]] Engine::Vector3 MovementVelocity() const { return movementVelocity; }
     [[nodiscard]] const MovementSettings& ActiveMovementSettings() const { return *activeMovementSettings; }

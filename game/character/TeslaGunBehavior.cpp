@@ -15,8 +15,7 @@ void TeslaGunBehavior::Awake() {
 
 void TeslaGunBehavior::RecalculateDamage() {
     BaseGunBehavior::RecalculateDamage();
-    // The Tesla gun has no fire rate: a recalculation drops the attack-speed factor too.
-    fireRateBeiLv = 1.0f;
+    // The charge is the Tesla gun's pace; the recalculation dropped the attack-speed factor.
     chargeDuration = BaseChargeSeconds;
 }
 

@@ -233,12 +233,14 @@ void LevelController::LoadRoom(int index, bool isWuJin) {
     if (Engine::GameObject* wall = backWallCollider.Get()) wall->GetTransform().SetPosition(room.spawnPoint);
     manualExitActivation = false;
 
-    // Buff multipliers of speed and health go back to 1 in every room; the buff table stays.
+    // Buff multipliers of speed and health go back to 1 in every room; the buff table stays and
+    // pushes its factors again once the room is placed (OnRoomLoadedEvent). The reset comes
+    // before the reload so that the first room's refill is the unboosted maximum.
     PlaceCharacterAt(room.spawnPoint);
     if (ILevelCharacter* character = CharacterBehaviour()) {
-        character->Reload(index == 0);
         character->SetSpeedBeiLv(1.0f);
         character->SetHealthBeiLv(1.0f);
+        character->Reload(index == 0);
     }
     RegisterCharacterWithNavMesh();
 

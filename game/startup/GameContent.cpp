@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/LayerTable.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/buffs/BuffComponentTypes.h"
+#include "game/buffs/BufferData.h"
 #include "game/character/CharacterComponentTypes.h"
 #include "game/character/ProgressionDatabases.h"
 #include "game/core/ComponentTypes.h"
@@ -72,6 +74,7 @@ void CheckTemplates(Engine::ContentLibrary& content, GameContentReport& report) 
     Strandfire::RegisterCharacterComponentTypes(content.Components());
     Strandfire::RegisterEnemyComponentTypes(content.Components());
     Strandfire::RegisterBossComponentTypes(content.Components());
+    Buffer::RegisterBuffComponentTypes(content.Components());
     Game::Language::LangComponentTypes::Register(content.Components());
     if (!std::filesystem::is_directory(content.PathOf("Templates"))) return;
     report.checked.push_back("Templates/");
@@ -125,6 +128,7 @@ GameContentReport LoadGameContent(Engine::ContentLibrary& content) {
     ProgressionDatabases::Load(content, report.errors, report.checked);
     EconomyDatabases::Load(content, report.errors, report.checked);
     FloatingTextSettings::Load(content, report.errors, report.checked);
+    Buffer::BufferDatabase::Load(content, report.errors, report.checked);
     // Enemy templates are not all authored yet: their names are not checked against the library.
     Strandfire::EnemyContent::Load(content, report.errors, report.checked);
     return report;

@@ -304,7 +304,7 @@ struct CadenceCase {
     const char* bullet;
 };
 
-TEST(GunBuffs, AttackSpeedTwoHalvesTheCoolDownOrTheCharge) {
+TEST(GunBuffs, AttackSpeedTwoHalvesTheCoolDownOrTheChargeUntilTheNextRecalculation) {
     const CadenceCase cases[] = {
         {"Gun_Minigun", "Bullet_Minigun"},
         {"Gun_Shotgun", "Bullet_Shotgun"},
@@ -323,7 +323,8 @@ TEST(GunBuffs, AttackSpeedTwoHalvesTheCoolDownOrTheCharge) {
         EXPECT_FLOAT_EQ(after, before * 0.5f);
         gun->RecalculateDamage();
         const float recalculated = tesla != nullptr ? tesla->ChargeDuration() : gun->AttackDelay();
-        EXPECT_FLOAT_EQ(recalculated, tesla != nullptr ? before : after) << "the factor stays until the buff ends";
+        EXPECT_FLOAT_EQ(recalculated, before) << "a recalculation goes back to the stage's pace";
+        EXPECT_FLOAT_EQ(gun->FireRateBeiLv(), 1.0f);
     }
 }
 
