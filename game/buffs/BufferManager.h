@@ -20,7 +20,7 @@
 #include "engine/core/Object.h"
 #include "game/buffs/BufferData.h"
 #include "game/buffs/PlayerBuffer.h"
-#include "game/startup/IGameSubsystemController.h"
+#include "game/core/IGameSubsystemController.h"
 
 #include <array>
 #include <optional>

@@ -1,5 +1,11 @@
 #include "game/startup/GameAutoplay.h"
 
+#include "game/buffs/AbstractChestBehavior.h"
+#include "game/character/CharacterBehaviour.h"
+#include "game/buffs/BufferType.h"
+#include "game/buffs/UIChestReward.h"
+#include "game/buffs/UIOpenChestPanel.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -28,6 +34,7 @@
 #include "game/ui/UIPage.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <chrono>
 
@@ -63,6 +70,7 @@ void GameAutoplay::CreatePilot() {
         }
     };
     links.Pickups = [](std::vector<Engine::Vector3>& out) { LevelSystem::Drop::GetActivePickupPositions(out); };
+    links.ChestZones = [](std::vector<Engine::Vector3>& out) { Buffer::AbstractChestBehavior::GetChestZonesToOpen(out); };
     links.OpenExit = []() -> std::optional<Engine::Vector3> {
         const LevelSystem::ExitPointBehaviour* exit = ActiveRoom::GetExitPointBehaviour();
         if (exit == nullptr || !exit->IsExitActivated()) return std::nullopt;
@@ -92,6 +100,9 @@ void GameAutoplay::OnPageOpened(UIPage& page, std::type_index type) {
     } else if (type == std::type_index(typeid(UICharacterSuggestion))) {
         auto* suggestion = dynamic_cast<UICharacterSuggestion*>(&page);
         PressWhenReady(page, [suggestion] { return suggestion->GetContinueButton(); }, PagePressDelaySeconds);
+    } else if (type == std::type_index(typeid(Buffer::UIOpenChestPanel))) {
+        auto* choice = dynamic_cast<Buffer::UIOpenChestPanel*>(&page);
+        PressWhenReady(page, [this, choice] { return ChooseBuff(*choice); }, PagePressDelaySeconds);
     } else if (type == std::type_index(typeid(UIGameOver))) {
         auto* over = dynamic_cast<UIGameOver*>(&page);
         // The revive when it is offered; otherwise the replay, once it can be pressed.
@@ -167,13 +178,42 @@ void GameAutoplay::ReportStatus() {
                        LevelController::LastLevelMoneyCollected()));
 }
 
+Engine::Button* GameAutoplay::ChooseBuff(Buffer::UIOpenChestPanel& choice) {
+    using Buffer::BufferType;
+    // Health when hurt, otherwise what kills faster; an option behind an ad is left alone (the
+    // pilot does not sit through ads), and with nothing free it closes the page.
+    const auto* character = Strandfire::CharacterBehaviour::Instance();
+    const bool hurt = character != nullptr && character->CurrentHealth() < 0.5f * character->MaxHealth();
+    const auto score = [hurt](BufferType type) {
+        switch (type) {
+            case BufferType::HpTiShen: return hurt ? 5 : 1;
+            case BufferType::ShangHaiTiShen: return 4;
+            case BufferType::GongSu: return 3;
+            case BufferType::WuDi: return hurt ? 4 : 2;
+            case BufferType::YiSuTiShen: return 1;
+        }
+        return 0;
+    };
+    Buffer::UIChestReward* best = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        Buffer::UIChestReward* option = choice.Option(i);
+        if (option == nullptr || option->Reward().IsPlayAd() || option->GetMoreButton() == nullptr) continue;
+        if (best == nullptr || score(option->Reward().GetBufferType()) > score(best->Reward().GetBufferType())) best = option;
+    }
+    if (best == nullptr) return choice.CloseChestPanel();
+    buffsTaken.emplace_back(Buffer::BufferTypeName(best->Reward().GetBufferType()));
+    return best->GetMoreButton();
+}
+
 void GameAutoplay::ReportLevelEnd(const std::string& result) {
     if (!report) return;
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - levelStartWall;
-    report(fmt::format("autoplay {}: {} after {:.1f} game s ({:.1f} wall s), wallet {} coins, {} upgrades bought before it",
+    const std::string buffs = buffsTaken.empty() ? "no buffs" : fmt::format("buffs {}", fmt::join(buffsTaken, " "));
+    buffsTaken.clear();
+    report(fmt::format("autoplay {}: {} after {:.1f} game s ({:.1f} wall s), wallet {} coins, {} upgrades bought before it, {}",
                        levelName.empty() ? LevelController::GetCurrentAreaText() : levelName, result,
                        runtime.GetTime().time - levelStartTime, wall.count(),
-                       CurrenciesController::Get(LevelSystem::CurrencyType::Coin), upgradesBought - upgradesBeforeLevel));
+                       CurrenciesController::Get(LevelSystem::CurrencyType::Coin), upgradesBought - upgradesBeforeLevel, buffs));
     if (result == "completed") upgradesBeforeLevel = upgradesBought;
 }
 

@@ -22,6 +22,9 @@ class Button;
 }
 
 namespace Kelvarin {
+namespace Buffer {
+class UIOpenChestPanel;
+}
 
 namespace Strandfire {
 class AutopilotControl;
@@ -62,6 +65,8 @@ private:
     void PressWhenReady(UIPage& page, std::function<Engine::Button*()> button, float delaySeconds);
     void OnMainMenuShown(UIPage& menu);
     void ReportLevelEnd(const std::string& result);
+    // The option the pilot takes on the buff choice, or the close button.
+    Engine::Button* ChooseBuff(Buffer::UIOpenChestPanel& choice);
     void ReportStatus();
 
     Engine::Runtime& runtime;
@@ -73,6 +78,7 @@ private:
     std::chrono::steady_clock::time_point levelStartWall = std::chrono::steady_clock::now();
     std::string levelName;
     int upgradesBought = 0;
+    std::vector<std::string> buffsTaken;  // since the last level line
     int upgradesBeforeLevel = 0;
 };
 

@@ -11,6 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
+#include "game/buffs/AbstractChestBehavior.h"
+#include "game/buffs/BufferChoiceController.h"
+#include "game/buffs/BufferManager.h"
+#include "game/buffs/UIOpenChestPanel.h"
 #include "game/character/BaseGunBehavior.h"
 #include "game/character/CameraController.h"
 #include "game/character/CameraSettings.h"
@@ -91,6 +95,16 @@ PrefsSettings& UserSettings() {
     return settings;
 }
 
+// The buff table lives on the game controller's object; before it exists nothing is granted.
+void ApplyBuffer(const Buffer::PlayerBuffer& grant) {
+    if (Buffer::BufferManager* buffs = Buffer::BufferManager::Instance()) buffs->ApplyBuffer(grant);
+}
+
+bool HasBuffer(Buffer::BufferType type) {
+    const Buffer::BufferManager* buffs = Buffer::BufferManager::Instance();
+    return buffs != nullptr && buffs->HasBuffer(type);
+}
+
 void ResetClassWideState() {
     LevelSystem::LevelController::Reset();
     LevelSystem::ActiveRoom::Reset();
@@ -119,6 +133,8 @@ void ResetClassWideState() {
     LevelSystem::WeaponCardDropBehaviour::ResetStatics();
     Strandfire::BalanceController::ResetAll();
     Strandfire::EnemyController::ResetAll();
+    Buffer::BufferChoiceController::Reset();
+    Buffer::AbstractChestBehavior::ResetStatics();
 }
 
 }  // namespace
@@ -158,21 +174,12 @@ void GameBootstrap::Report(const std::string& line) const {
 
 const std::vector<std::string>& GameBootstrap::UnbuiltLinks() {
     static const std::vector<std::string> unbuilt = {
-        // Buffs and the buff choice.
-        "CharacterLinks.IsInvincible",
-        "CharacterLinks.IsSpeedBoosted",
-        "GameControllerLinks.AddBuffer",
-        "LevelHooks.ClearBuffs",
-        "UIGameOverLinks.AddBuffer",
         // The endless mode.
         "CharacterLinks.IsWuJinFirstDeathPending",
         "CharacterLinks.OnPlayerFirstDiedInWuJin",
         "GameControllerLinks.OnPlayerReceiveInWuJin",
         "LevelHooks.OnWuJinRoomLoaded",
-        "LevelHooks.RecoverBuffer",
-        "LevelHooks.ShowBufferSelect",
         "MainMenuLinks.LoadWuJinLevel",
-        "UIGameLinks.GetActiveBuffers",
         "UIGameOverLinks.TriggerFinalDeath",
         // The upgrade pages, their power overlay and tours, and the menu's experience bar,
         // flying coins and dotted background.
@@ -261,6 +268,7 @@ void GameBootstrap::BuildGameScene() {
     controller.AddComponent<FloatingTextController>();
     controller.AddComponent<Strandfire::EnemyController>();
     controller.AddComponent<Strandfire::BalanceController>();
+    controller.AddComponent<Buffer::BufferManager>();
     controller.AddComponent<GameController>();
     if (options.Autoplay) {
         autoplay = std::make_unique<GameAutoplay>(runtime, [this](const std::string& line) { Report(line); });
@@ -310,6 +318,7 @@ void GameBootstrap::WireLevelFlow() {
     links.InitialiseUiPages = [this] { CreatePageStack(); };
     links.CreateUiPages = [this] { CreatePages(); };
     links.CheckWeaponUpdateState = [] { Strandfire::WeaponsController::CheckWeaponUpdateState(); };
+    links.AddBuffer = [](const Buffer::PlayerBuffer& grant) { ApplyBuffer(grant); };
     links.ReceiveWuJin = [] {
         if (auto* character = Strandfire::CharacterBehaviour::Instance()) character->ReceiveWuJin();
     };
@@ -472,6 +481,8 @@ void GameBootstrap::WireLevelFlow() {
         if (BlackFadeBehavior* c = curtain.Get()) c->SlideReveal(true, {});
     };
 
+    Buffer::BufferChoiceController::ConnectLevelHooks(hooks);
+
     subscriptions.clear();
     subscriptions.push_back(LevelController::OnLevelBuiltEvent.Subscribe([this] {
         CheckWiring();
@@ -562,6 +573,12 @@ void GameBootstrap::WirePages() {
     Strandfire::CharacterLinks& characterLinks = Strandfire::CharacterBehaviour::Links();
     characterLinks = {};
     characterLinks.OnPlayerDied = [] { LevelController::OnPlayerDied(); };
+    characterLinks.IsInvincible = [] { return HasBuffer(Buffer::BufferType::WuDi); };
+    characterLinks.IsSpeedBoosted = [] { return HasBuffer(Buffer::BufferType::YiSuTiShen); };
+    hudLinks.GetActiveBuffers = [] {
+        const Buffer::BufferManager* buffs = Buffer::BufferManager::Instance();
+        return buffs != nullptr ? buffs->GetAllBuffer() : std::vector<Buffer::PlayerBuffer>{};
+    };
     characterLinks.PlayHitSound = [this] { Engine::AudioSystem::Get(runtime).Play(CharacterHitSound); };
     characterLinks.Vibrate = [](bool strong) {
         if (strong) {
@@ -627,6 +644,9 @@ void GameBootstrap::CreatePages() {
         };
         pages->RegisterPage(*hud);
     }
+    if (auto* choice = Buffer::UIOpenChestPanel::Load(options.Content->PathOf("UI/Pages/OpenChest.json").string(), root)) {
+        pages->RegisterPage(*choice);
+    }
     UIMainMenu* mainMenu = UIMainMenu::Load(options.Content->PathOf("UI/Pages/MainMenu.json").string(), root);
     if (mainMenu != nullptr) {
         mainMenu->SetBlackFade(fade);
@@ -663,6 +683,7 @@ void GameBootstrap::LoadEndScreens(UIController& pages, Engine::Transform* root,
     UIGameOverLinks& over = UIGameOver::Links();
     over = {};
     over.CloseWudi = closeWudi;
+    over.AddBuffer = [](const Buffer::PlayerBuffer& grant) { ApplyBuffer(grant); };
     over.IsWuJinLevel = [] { return LevelSystem::LevelController::IsWuJinLevel(); };
     over.OnRevive = [] { GameController::OnRevive(); };
     over.OnWuJinRevive = [] { GameController::OnWuJinRevive(); };

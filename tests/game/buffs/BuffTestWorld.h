@@ -17,7 +17,7 @@
 #include "game/character/GunFactory.h"
 #include "game/character/UpgradesController.h"
 #include "game/character/WeaponsController.h"
-#include "game/core/GameContent.h"
+#include "game/startup/GameContent.h"
 #include "game/level/ActiveRoom.h"
 #include "game/level/LevelController.h"
 #include "game/persistence/CurrenciesController.h"
