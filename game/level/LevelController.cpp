@@ -514,6 +514,7 @@ void LevelController::IncreaseLevelInSave() {
         save->WorldIndex += 1;
         save->LevelIndex = 0;
     }
+    save->MarkChanged();
 }
 
 int LevelController::CurrentPassLevel() {
@@ -752,6 +753,7 @@ void LevelController::DecreaseLevelInSaveDev() {
         levelSave->LevelIndex = 0;
         if (levelSave->WorldIndex < 0) levelSave->WorldIndex = 0;
     }
+    levelSave->MarkChanged();
 }
 
 // ------------------------------------------------------------------------------------- helpers
