@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -53,13 +53,14 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, std::size_t maxBytes, std::size_t keptFiles) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.file.reset();
     if (path.empty()) return;
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        // Appends to the file of the last run and rotates once it passes the cap.
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, keptFiles, false);
         s.file = std::make_shared<spdlog::logger>("strandfire-file", sink);
         s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e %L %v");
     } catch (const spdlog::spdlog_ex& e) {

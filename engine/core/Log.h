@@ -3,6 +3,7 @@
 // bracketed source prefixes into the message ("[Save Controller]: Game is saved!").
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,8 +35,15 @@ public:
 
     // Console output on or off (tests and benchmarks keep the console quiet; captures still see lines).
     static void SetConsoleEnabled(bool enabled);
-    // Also append every line to this file (empty path: stop).
-    static void SetFile(const std::string& path);
+    // The log file is capped: past maxBytes it becomes "<name>.1<ext>" (the older ones move up
+    // to "<name>.<keptFiles><ext>", the oldest is dropped) and a new one starts, so a data folder
+    // used for years holds at most (keptFiles + 1) x maxBytes of log.
+    static constexpr std::size_t DefaultFileMaxBytes = 5 * 1024 * 1024;
+    static constexpr std::size_t DefaultKeptFiles = 3;
+
+    // Also append every line to this file (empty path: stop), rotated as above.
+    static void SetFile(const std::string& path, std::size_t maxBytes = DefaultFileMaxBytes,
+                        std::size_t keptFiles = DefaultKeptFiles);
 };
 
 // Collects every log line written while it lives, from any thread, so tests can assert the exact

@@ -53,6 +53,7 @@ void Character::Initialise() {
     if (save->UpgradeLevel < 0 || save->UpgradeLevel > last) {
         Engine::Log::ErrorF("[Characters]: {0} has upgrade level {1} outside 0..{2}, clamped", name, save->UpgradeLevel, last);
         save->UpgradeLevel = std::clamp(save->UpgradeLevel, 0, last);
+        save->MarkChanged();
     }
 }
 
@@ -91,6 +92,7 @@ void Character::UpgradeCharacter() {
     Engine::Log::InfoF("upgrades.IsInRange(save.UpgradeLevel + 1):{0}", inRange ? "True" : "False");
     if (!inRange) return;
     save->UpgradeLevel += 1;
+    save->MarkChanged();
     CharactersController::OnCharacterUpgraded(*this);
 }
 

@@ -68,6 +68,7 @@ void CharactersController::SelectCharacter(CharacterType type) {
     selectedCharacter = character;
     if (characterSave == nullptr) characterSave = &ownSave;
     characterSave->SelectedCharacterType = type;
+    characterSave->MarkChanged();
     HandStats(*character, links);
     OnCharacterSelectedEvent.Raise(type, *character);
 }

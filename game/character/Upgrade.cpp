@@ -12,6 +12,7 @@ void BaseUpgrade::UpgradeStage() {
     Engine::Log::InfoF("UpgradeLevel + 1:{0},{1}", UpgradeLevel() + 1, title);
     if (!IsInRange(UpgradeLevel() + 1)) return;
     save->upgradeLevel += 1;
+    save->MarkChanged();
     OnUpgraded.Raise();
 }
 
@@ -22,6 +23,7 @@ void BaseUpgrade::SetSave(UpgradeSavableObject* record) {
 
 void BaseUpgrade::ResetUpgrade() {
     save->upgradeLevel = 0;
+    save->MarkChanged();
     OnUpgraded.Raise();
 }
 
@@ -37,6 +39,7 @@ std::string BaseUpgrade::GetPreviewImage(int level) const {
 
 void BaseUpgrade::TestMaxUpgrade() {
     save->upgradeLevel = UpgradesCount() - 1;
+    save->MarkChanged();
     OnUpgraded.Raise();
 }
 
@@ -44,6 +47,7 @@ bool BaseUpgrade::CorrectLevel() {
     if (UpgradesCount() == 0) return false;
     if (!IsInRange(UpgradeLevel())) {
         save->upgradeLevel = UpgradesCount() - 1;
+        save->MarkChanged();
         Engine::Log::Error("[Perks]: Perk level is out of range!");
     }
     return true;

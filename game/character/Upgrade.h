@@ -38,7 +38,10 @@ public:
     virtual void ResetUpgrade();
 
     [[nodiscard]] int UpgradeLevel() const { return save->upgradeLevel; }
-    void SetUpgradeLevel(int level) { save->upgradeLevel = level; }
+    void SetUpgradeLevel(int level) {
+        save->upgradeLevel = level;
+        save->MarkChanged();
+    }
     [[nodiscard]] bool IsMaxedOut() const { return UpgradeLevel() + 1 >= UpgradesCount(); }
     [[nodiscard]] bool IsInRange(int index) const { return index >= 0 && index < UpgradesCount(); }
 

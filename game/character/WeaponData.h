@@ -49,7 +49,10 @@ public:
     std::string icon;
 
     [[nodiscard]] int CardsAmount() const { return save->CardsAmount; }
-    void SetCardsAmount(int amount) { save->CardsAmount = amount; }
+    void SetCardsAmount(int amount) {
+        save->CardsAmount = amount;
+        save->MarkChanged();
+    }
     // Attaches the saved card count; null keeps the weapon on a record of its own.
     void SetSave(WeaponSave* record) { save = record != nullptr ? record : &ownSave; }
     // "Weapon_" + the type's member name.

@@ -151,6 +151,7 @@ void WeaponsController::SelectWeapon(WeaponType type) {
 void WeaponsController::OnWeaponSelected(int index) {
     if (save == nullptr) save = &ownSave;
     save->selectedWeaponIndex = index;
+    save->MarkChanged();
     if (const WeaponData* weapon = GetCurrentWeapon(); weapon != nullptr && links.SetGun) links.SetGun(*weapon, false);
     if (links.PlayGrunt) links.PlayGrunt();
     OnNewWeaponSelected.Raise();

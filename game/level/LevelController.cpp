@@ -516,6 +516,7 @@ void LevelController::IncreaseLevelInSave() {
         save->WorldIndex += 1;
         save->LevelIndex = 0;
     }
+    save->MarkChanged();
 }
 
 int LevelController::CurrentPassLevel() {
@@ -754,6 +755,7 @@ void LevelController::DecreaseLevelInSaveDev() {
         levelSave->LevelIndex = 0;
         if (levelSave->WorldIndex < 0) levelSave->WorldIndex = 0;
     }
+    levelSave->MarkChanged();
 }
 
 // ------------------------------------------------------------------------------------- helpers

@@ -21,6 +21,9 @@ inline constexpr std::string_view Damage = "Damage";
 inline constexpr std::string_view Hp = "HP";
 inline constexpr std::string_view MovementSpeed = "Movement speed";
 inline constexpr std::string_view AttackSpeed = "Attack speed";
+// The one-time notice on the main menu after a save that could not be read.
+inline constexpr std::string_view SaveRestoredFromBackup = "save restored from backup";
+inline constexpr std::string_view SaveProgressReset = "save progress reset";
 
 // English month names, January first; they are the keys of the month texts.
 inline constexpr std::array<std::string_view, 12> Months{
@@ -28,9 +31,10 @@ inline constexpr std::array<std::string_view, 12> Months{
     "July",    "August",   "September", "October", "November", "December",
 };
 
-inline constexpr std::array<std::string_view, 13> Named{
-    Level, LargeWaveOfTier, MonstersApproaching, Level10Unlock, Best, Evolve, Upgrade,
-    ForAndroid, Invincible, Damage, Hp, MovementSpeed, AttackSpeed,
+inline constexpr std::array<std::string_view, 15> Named{
+    Level,      LargeWaveOfTier, MonstersApproaching, Level10Unlock, Best,          Evolve,
+    Upgrade,    ForAndroid,      Invincible,          Damage,        Hp,            MovementSpeed,
+    AttackSpeed, SaveRestoredFromBackup, SaveProgressReset,
 };
 
 }  // namespace Game::Language::LangKeys

@@ -2,9 +2,18 @@
 // The save file in the data folder, as compact JSON, replaced atomically on every write so a
 // crash leaves the previous or the new file, never a torn one.
 //
-// A file that exists but cannot be decoded is moved aside ("save.corrupt-YYYYMMDD-HHMMSS"),
-// reported, and the game goes on from the last good copy: "<file>.bak", refreshed at every load
-// that decoded cleanly. Without a good copy it starts fresh.
+// The last good copy, "<file>.bak": every write first keeps the file it replaces there (when
+// that file decodes cleanly), so the copy is never more than one write behind. The first write
+// of a data folder makes the copy from the new file.
+//
+// Loading:
+// - a file that decodes: loaded. A malformed record slot rejects only that slot; the records the
+//   file lost that way are taken from the good copy when it has them.
+// - a file that exists but cannot be decoded: moved aside ("save.corrupt-YYYYMMDD-HHMMSS"),
+//   reported, and the good copy is loaded; without one the game starts fresh.
+// - no file but a good copy (the file was moved aside in a run that ended before its next
+//   write): the good copy is loaded.
+// The loaded root's loadIncident says which of these happened, for the player's notice.
 #include "game/persistence/BaseSaveWrapper.h"
 
 #include <filesystem>
@@ -29,8 +38,13 @@ public:
 private:
     [[nodiscard]] std::filesystem::path PathOf(std::string_view fileName) const;
     [[nodiscard]] std::filesystem::path BackupOf(std::string_view fileName) const;
-    void RefreshBackup(const std::filesystem::path& backup, const std::string& goodBytes);
-    [[nodiscard]] std::unique_ptr<GlobalSave> LoadBackup(const std::filesystem::path& backup);
+    // The root in the good copy; a fresh root when there is none that decodes. Either way marked
+    // with its incident.
+    [[nodiscard]] static std::unique_ptr<GlobalSave> LoadBackup(const std::filesystem::path& backup);
+    // Fills the slots that `root` lost to malformed records from the good copy.
+    static void RecoverRejectedRecords(GlobalSave& root, const std::filesystem::path& backup);
+    // Copies the file about to be replaced to the good copy, when it decodes cleanly.
+    static void KeepAsBackup(const std::filesystem::path& file, const std::filesystem::path& backup);
 
     std::filesystem::path folder;
 };

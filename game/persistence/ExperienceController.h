@@ -53,9 +53,15 @@ public:
     void GainExperience(int amount);
 
     [[nodiscard]] int CurrentLevel() const { return save->currentLevel; }
-    void SetCurrentLevel(int level) { save->currentLevel = level; }
+    void SetCurrentLevel(int level) {
+        save->currentLevel = level;
+        save->MarkChanged();
+    }
     [[nodiscard]] int ExperiencePoints() const { return save->currentExperiencePoints; }
-    void SetExperiencePoints(int points) { save->currentExperiencePoints = points; }
+    void SetExperiencePoints(int points) {
+        save->currentExperiencePoints = points;
+        save->MarkChanged();
+    }
     // Null for an empty table.
     [[nodiscard]] const ExperienceLevelData* CurrentLevelData() const;
     [[nodiscard]] const ExperienceLevelData* NextLevelData() const;

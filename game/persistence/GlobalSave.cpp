@@ -2,8 +2,11 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <array>
 #include <ctime>
 #include <exception>
+#include <limits>
 
 namespace Kelvarin {
 namespace {
@@ -36,15 +39,46 @@ std::optional<Clock::time_point> ParseLocalTime(const std::string& text) {
     return Clock::from_time_t(utc);
 }
 
-template <typename Check>
-bool ReadField(const Json& object, const char* key, Check isRightType, const char* expected, std::string& error) {
-    const auto it = object.find(key);
-    if (it == object.end()) return false;
-    if (!isRightType(*it)) {
-        error = fmt::format("'{}' should be {}", key, expected);
-        return false;
+// The top-level fields this version reads and writes itself.
+constexpr std::array<std::string_view, 6> KnownFields{"buildId",  "levelId",      "saveObjects",
+                                                      "gameTime", "lastExitTime", "keptAsideRecords"};
+
+bool IsKnownField(std::string_view key) {
+    return std::find(KnownFields.begin(), KnownFields.end(), key) != KnownFields.end();
+}
+
+// Texts from outside (a record's name or a bad record's bytes) may hold invalid UTF-8; they are
+// written with replacement characters rather than failing the whole save.
+std::string DumpLenient(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::optional<std::int32_t> AsInt32(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return static_cast<std::int32_t>(v);
+        return std::nullopt;
     }
-    return true;
+    if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+            return static_cast<std::int32_t>(v);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string TextOr(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Why `entry` is not a usable record slot; empty when it is one.
+std::string SlotProblem(const Json& entry) {
+    if (!entry.is_object()) return "it is not an object";
+    const auto hash = entry.find("hash");
+    if (hash == entry.end() || !AsInt32(*hash)) return "it lacks its 32-bit integer 'hash'";
+    const auto json = entry.find("json");
+    if (json == entry.end() || !json->is_string()) return "it lacks its text 'json'";
+    return {};
 }
 
 }  // namespace
@@ -100,6 +134,10 @@ ISaveObject* GlobalSave::Restore(std::int32_t hash, std::string_view name, Facto
     return slot.saveObject.get();
 }
 
+bool GlobalSave::HasSlot(std::int32_t hash) const {
+    return std::any_of(saveObjects.begin(), saveObjects.end(), [hash](const SavedDataContainer& s) { return s.hash == hash; });
+}
+
 void GlobalSave::ReportTypeMismatch(std::int32_t hash, std::string_view name) {
     Engine::Log::ErrorF("[Save Controller]: Record {} was requested as another record type earlier in this run",
                         RecordLabel(hash, name));
@@ -118,6 +156,7 @@ GlobalSave GlobalSave::Snapshot() const {
     copy.gameTime = gameTime;
     copy.lastExitTime = lastExitTime;
     copy.keptAsideRecords = keptAsideRecords;
+    copy.unknownFields = unknownFields;
     copy.lastFlushTime = lastFlushTime;
     copy.Time = Time;
     return copy;
@@ -144,9 +183,12 @@ std::string GlobalSave::Encode() const {
         }
         root["keptAsideRecords"] = std::move(kept);
     }
-    // Texts from outside (a record's name or a bad record's bytes) may hold invalid UTF-8; they
-    // are written with replacement characters rather than failing the whole save.
-    return root.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (unknownFields.is_object()) {
+        for (const auto& [key, value] : unknownFields.items()) {
+            if (!IsKnownField(key)) root[key] = value;
+        }
+    }
+    return DumpLenient(root);
 }
 
 std::optional<GlobalSave> GlobalSave::Decode(std::string_view bytes, std::string& error) {
@@ -168,42 +210,87 @@ std::optional<GlobalSave> GlobalSave::DecodeChecked(std::string_view bytes, std:
         error = "the save root is not a JSON object";
         return std::nullopt;
     }
-    GlobalSave save;
     error.clear();
-    const auto isString = [](const Json& j) { return j.is_string(); };
-    const auto isInteger = [](const Json& j) { return j.is_number_integer(); };
-    const auto isNumber = [](const Json& j) { return j.is_number(); };
-    const auto isArray = [](const Json& j) { return j.is_array(); };
-    if (ReadField(root, "buildId", isString, "a text", error)) save.buildId = root["buildId"].get<std::string>();
-    if (ReadField(root, "levelId", isInteger, "an integer", error)) save.levelId = root["levelId"].get<std::int32_t>();
-    if (ReadField(root, "gameTime", isNumber, "a number", error)) save.gameTime = root["gameTime"].get<float>();
-    if (ReadField(root, "saveObjects", isArray, "an array", error)) {
-        for (const Json& entry : root["saveObjects"]) {
-            const bool wellFormed = entry.is_object() && entry.contains("hash") && entry["hash"].is_number_integer() &&
-                                    entry.contains("json") && entry["json"].is_string();
-            if (!wellFormed) {
-                error = "a record slot lacks its integer 'hash' or its text 'json'";
-                return std::nullopt;
-            }
-            SavedDataContainer& slot = save.saveObjects.emplace_back();
-            slot.hash = entry["hash"].get<std::int32_t>();
-            slot.json = entry["json"].get<std::string>();
-        }
+    if (const auto it = root.find("saveObjects"); it != root.end() && !it->is_array()) {
+        error = "'saveObjects' should be an array";  // no record can be told apart: nothing to keep
+        return std::nullopt;
     }
-    if (ReadField(root, "keptAsideRecords", isArray, "an array", error)) {
-        for (const Json& entry : root["keptAsideRecords"]) {
-            if (!entry.is_object()) continue;
-            KeptAsideRecord& record = save.keptAsideRecords.emplace_back();
-            record.hash = entry.value("hash", 0);
-            record.name = entry.value("name", std::string());
-            record.json = entry.value("json", std::string());
-            record.reason = entry.value("reason", std::string());
-        }
+
+    GlobalSave save;
+    // The root fields below hold no progress: a value of the wrong type is noted and replaced.
+    const auto badRootField = [&save](const char* key, const Json& value, const char* expected) {
+        save.decodeProblems.push_back(
+            fmt::format("The save file's '{}' should be {} but holds {}; it is reset", key, expected, DumpLenient(value)));
+    };
+    if (const auto it = root.find("buildId"); it != root.end()) {
+        if (it->is_string()) save.buildId = it->get<std::string>();
+        else badRootField("buildId", *it, "a text");
     }
-    if (!error.empty()) return std::nullopt;
+    if (const auto it = root.find("levelId"); it != root.end()) {
+        if (const auto value = AsInt32(*it)) save.levelId = *value;
+        else badRootField("levelId", *it, "an integer");
+    }
+    if (const auto it = root.find("gameTime"); it != root.end()) {
+        if (it->is_number()) save.gameTime = it->get<float>();
+        else badRootField("gameTime", *it, "a number");
+    }
     // A bad time stamp loses nothing the player earned; the next flush writes a good one.
     if (const auto it = root.find("lastExitTime"); it != root.end() && it->is_string()) {
         if (auto moment = ParseLocalTime(it->get<std::string>())) save.lastExitTime = *moment;
+    }
+
+    if (const auto it = root.find("saveObjects"); it != root.end()) {
+        for (size_t i = 0; i < it->size(); ++i) {
+            const Json& entry = (*it)[i];
+            if (const std::string problem = SlotProblem(entry); !problem.empty()) {
+                // Only this record is lost to the run; its raw text stays in the file for recovery.
+                KeptAsideRecord& kept = save.keptAsideRecords.emplace_back();
+                if (entry.is_object()) {
+                    if (const auto hash = entry.find("hash"); hash != entry.end()) kept.hash = AsInt32(*hash).value_or(0);
+                }
+                kept.json = DumpLenient(entry);
+                kept.reason = "malformed record slot: " + problem;
+                ++save.rejectedSlots;
+                save.decodeProblems.push_back(
+                    fmt::format("Record slot {} of the save file is malformed ({}); its text is kept aside in the save "
+                                "file and the other records load",
+                                i, problem));
+                continue;
+            }
+            SavedDataContainer& slot = save.saveObjects.emplace_back();
+            slot.hash = *AsInt32(entry["hash"]);
+            slot.json = entry["json"].get<std::string>();
+        }
+    }
+
+    if (const auto it = root.find("keptAsideRecords"); it != root.end()) {
+        // What was kept aside once is never dropped, whatever shape it has now.
+        const auto keepRaw = [&save](const Json& value, const char* reason) {
+            KeptAsideRecord& kept = save.keptAsideRecords.emplace_back();
+            kept.json = DumpLenient(value);
+            kept.reason = reason;
+        };
+        if (!it->is_array()) {
+            keepRaw(*it, "the kept-aside list was not an array");
+            save.decodeProblems.emplace_back("The save file's kept-aside list is not an array; it is kept as one entry");
+        } else {
+            for (const Json& entry : *it) {
+                if (!entry.is_object()) {
+                    keepRaw(entry, "a kept-aside entry was not an object");
+                    save.decodeProblems.emplace_back("A kept-aside entry of the save file is not an object; it is kept as text");
+                    continue;
+                }
+                KeptAsideRecord& record = save.keptAsideRecords.emplace_back();
+                if (const auto hash = entry.find("hash"); hash != entry.end()) record.hash = AsInt32(*hash).value_or(0);
+                record.name = TextOr(entry, "name");
+                record.json = TextOr(entry, "json");
+                record.reason = TextOr(entry, "reason");
+            }
+        }
+    }
+
+    for (const auto& [key, value] : root.items()) {
+        if (!IsKnownField(key)) save.unknownFields[key] = value;
     }
     return save;
 }

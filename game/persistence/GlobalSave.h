@@ -3,7 +3,8 @@
 //
 // Records live in slots in the order they were first requested. A record is decoded from its
 // text only when first asked for and encoded only when it was asked for in this run, so records
-// nobody touched keep their stored text byte for byte.
+// nobody touched keep their stored text byte for byte. Fields of the file this version does not
+// know are kept as they were and written back.
 #include "game/persistence/ISaveObject.h"
 #include "game/persistence/SavedDataContainer.h"
 
@@ -17,6 +18,16 @@
 #include <vector>
 
 namespace Kelvarin {
+
+// How a loaded root came to be, when it is not simply the file as it was: told to the player once.
+enum class SaveLoadIncident {
+    None = 0,
+    // The file (or some of its records) could not be read; the last good copy filled the gap.
+    RestoredFromBackup = 1,
+    // The file (or some of its records) could not be read and no good copy could fill the gap:
+    // what was lost starts from its defaults.
+    ProgressReset = 2,
+};
 
 class GlobalSave final {
 public:
@@ -42,10 +53,22 @@ public:
     float gameTime = 0.0f;  // seconds
     std::chrono::system_clock::time_point lastExitTime{};
     std::vector<KeptAsideRecord> keptAsideRecords;
+    // Top-level fields of the file that this version does not know (a later version's), in file
+    // order; written back unchanged.
+    nlohmann::ordered_json unknownFields = nlohmann::ordered_json::object();
 
     // --- working values of this run (engine clock seconds)
     float lastFlushTime = 0.0f;
     float Time = 0.0f;
+    // Set by Decode: record slots of the file that were malformed and went to keptAsideRecords,
+    // and every problem met (those slots, root fields of the wrong type), for the log.
+    int rejectedSlots = 0;
+    std::vector<std::string> decodeProblems;
+    // Set by the file access that loaded this root.
+    SaveLoadIncident loadIncident = SaveLoadIncident::None;
+
+    // True when a slot for `hash` exists (requested or only stored).
+    [[nodiscard]] bool HasSlot(std::int32_t hash) const;
 
     // Starts a run on this root: no record counts as restored, both clocks read `time`.
     void Init(float time);
@@ -71,7 +94,10 @@ public:
 
     // The file form: one JSON object, compact.
     [[nodiscard]] std::string Encode() const;
-    // None when `bytes` is not a save root; `error` then says why.
+    // None when `bytes` is not a save root at all (not JSON, not an object, no readable record
+    // list); `error` then says why. A malformed record slot rejects only that slot: its raw text
+    // goes to keptAsideRecords (counted in rejectedSlots, told in decodeProblems) and every good
+    // slot loads. Nothing is logged here.
     [[nodiscard]] static std::optional<GlobalSave> Decode(std::string_view bytes, std::string& error);
 
 private:

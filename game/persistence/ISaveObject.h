@@ -13,6 +13,10 @@ class ISaveObject {
 public:
     virtual ~ISaveObject() = default;
 
+    // The owner changed a field: the save controller writes the file at the end of this frame
+    // (MarkAsSaveIsRequired). Every change of what the player owns calls it.
+    void MarkChanged();
+
     // Called on the main thread just before the record is encoded for a write.
     virtual void Flush() {}
     [[nodiscard]] virtual nlohmann::ordered_json ToJson() const = 0;

@@ -5,9 +5,23 @@
 #include "engine/storage/DataFolder.h"
 #include "game/persistence/DefaultSaveWrapper.h"
 #include "game/persistence/SaveFileWriter.h"
+#include "game/persistence/SaveNoticeSave.h"
+
+#include <algorithm>
 
 namespace Kelvarin {
 namespace {
+
+// Writes the changes noted during a frame once, after everything else of the frame has run, so
+// the records of one purchase (coins and upgrade) reach the file together.
+class SaveAtFrameEnd final : public Engine::FrameSystem {
+public:
+    static constexpr int FrameOrder = 10'000;  // after every other system's frame end
+
+    void OnFrameEnd() override {
+        if (SaveController::IsSaveRequired()) SaveController::Save(false);
+    }
+};
 
 struct State {
     std::unique_ptr<GlobalSave> root;
@@ -50,6 +64,14 @@ void SaveController::Load(float time) {
     s.root->Init(time);
     Engine::Log::Info("[Save Controller]: Save is loaded!");
     s.loaded = true;
+    if (const SaveLoadIncident incident = s.root->loadIncident; incident != SaveLoadIncident::None) {
+        // Owed to the player until the menu shows it; the worse of two unseen incidents is told.
+        if (auto* notice = GetSaveObject<SaveNoticeSave>(SaveNoticeSave::UniqueName)) {
+            notice->pendingNotice = std::max(notice->pendingNotice, static_cast<int>(incident));
+        }
+        // The repaired save replaces the broken file at once.
+        MarkAsSaveIsRequired();
+    }
     OnSaveLoaded.Raise();
 }
 
@@ -86,7 +108,13 @@ GlobalSave* SaveController::LoadedRoot() {
     return s.root.get();
 }
 
-void SaveController::MarkAsSaveIsRequired() { S().saveRequired = true; }
+void SaveController::MarkAsSaveIsRequired() {
+    S().saveRequired = true;
+    Engine::Runtime* runtime = Engine::Runtime::TryCurrent();
+    if (runtime != nullptr && runtime->GetSystem<SaveAtFrameEnd>() == nullptr) {
+        runtime->AdoptSystem(std::make_unique<SaveAtFrameEnd>(), SaveAtFrameEnd::FrameOrder);
+    }
+}
 
 bool SaveController::IsSaveRequired() { return S().saveRequired; }
 
@@ -122,6 +150,25 @@ void SaveController::DeleteSaveFile() {
 }
 
 bool SaveController::IsSaveLoaded() { return S().loaded; }
+
+SaveLoadIncident SaveController::PendingLoadNotice() {
+    if (!S().loaded) return SaveLoadIncident::None;
+    const auto* notice = GetSaveObject<SaveNoticeSave>(SaveNoticeSave::UniqueName);
+    if (notice == nullptr) return SaveLoadIncident::None;
+    switch (notice->pendingNotice) {
+        case static_cast<int>(SaveLoadIncident::RestoredFromBackup): return SaveLoadIncident::RestoredFromBackup;
+        case static_cast<int>(SaveLoadIncident::ProgressReset): return SaveLoadIncident::ProgressReset;
+        default: return SaveLoadIncident::None;
+    }
+}
+
+void SaveController::MarkLoadNoticeShown() {
+    if (!S().loaded) return;
+    auto* notice = GetSaveObject<SaveNoticeSave>(SaveNoticeSave::UniqueName);
+    if (notice == nullptr || notice->pendingNotice == 0) return;
+    notice->pendingNotice = 0;
+    notice->MarkChanged();
+}
 
 std::unique_ptr<GlobalSave> SaveController::GetGlobalSave() {
     S().writer.WaitIdle();

@@ -6,12 +6,15 @@
 // snapshot and hands it to the background writer, so the frame never waits for the disk and the
 // write never sees changes made after the flush. Writes never overlap; the newest snapshot wins.
 //
+// Every change of what the player owns is noted (MarkAsSaveIsRequired, or the record's own
+// MarkChanged); inside a running game the noted changes of a frame are written at the end of that
+// frame, as one save. Without a runtime they wait for the next Save.
+//
 // Main thread only, except the file write itself.
 //
 //     auto* level = SaveController::GetSaveObject<LevelSave>("level");
 //     level->LevelIndex++;
-//     SaveController::MarkAsSaveIsRequired();
-//     SaveController::Save(false);
+//     level->MarkChanged();   // written at the end of this frame
 #include "engine/core/Event.h"
 #include "game/persistence/BaseSaveWrapper.h"
 #include "game/persistence/GlobalSave.h"
@@ -51,7 +54,9 @@ public:
         return root != nullptr ? root->GetSaveObject<T>(hash) : nullptr;
     }
 
-    // Notes that a record changed; the next Save(false) writes.
+    // Notes that a record changed. In a running game the save is written at the end of the
+    // current frame (all the changes of one frame make one save); otherwise the next Save(false)
+    // writes.
     static void MarkAsSaveIsRequired();
     [[nodiscard]] static bool IsSaveRequired();
     // Writes when forced, when a change was noted or when the previous write failed.
@@ -68,6 +73,13 @@ public:
     [[nodiscard]] static std::int32_t LevelId();
     [[nodiscard]] static float GameTime();
     [[nodiscard]] static std::chrono::system_clock::time_point LastExitTime();
+
+    // What the player has not been told yet about the last load: the save was restored from its
+    // good copy, or progress was reset. None when there is nothing to tell. The notice lives in
+    // the save until MarkLoadNoticeShown, so a run that ends before the menu tells it next time.
+    [[nodiscard]] static SaveLoadIncident PendingLoadNotice();
+    // The player has seen the notice: it is never shown again (saved at once).
+    static void MarkLoadNoticeShown();
 
     // Raised after the file was loaded (not after a clear start).
     static inline Engine::Event<> OnSaveLoaded;

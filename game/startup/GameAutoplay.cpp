@@ -15,6 +15,7 @@
 #include "game/character/CharactersController.h"
 #include "game/character/Control.h"
 #include "game/character/UpgradePurchase.h"
+#include "game/character/UpgradeType.h"
 #include "game/character/WeaponData.h"
 #include "game/character/WeaponsController.h"
 #include "game/enemies/EnemyBulletBehavior.h"
@@ -50,10 +51,19 @@ GameAutoplay::GameAutoplay(Engine::Runtime& owner, Report reportLine) : runtime(
     }));
     subscriptions.push_back(LevelController::OnLevelCompletedEvent.Subscribe([this] { ReportLevelEnd("completed"); }));
     statusTimer = runtime.Timers().Repeat(StatusEverySeconds, Engine::TimeBase::Game, [this] { ReportStatus(); });
-    subscriptions.push_back(LevelController::OnPlayerDiedEvent.Subscribe([this] { ReportLevelEnd("died"); }));
+    subscriptions.push_back(LevelController::OnPlayerDiedEvent.Subscribe([this] {
+        // The coins picked up are paid to the wallet right after this event; the line follows the
+        // payout (timers run later in the same frame) so it tells what the player now owns.
+        const int collected = LevelController::LastLevelMoneyCollected();
+        deathReport = runtime.Timers().After(0.0f, Engine::TimeBase::Real,
+                                             [this, collected] { ReportLevelEnd("died", collected); });
+    }));
 }
 
-GameAutoplay::~GameAutoplay() { runtime.Timers().Cancel(statusTimer); }
+GameAutoplay::~GameAutoplay() {
+    runtime.Timers().Cancel(statusTimer);
+    runtime.Timers().Cancel(deathReport);
+}
 
 void GameAutoplay::CreatePilot() {
     using LevelSystem::ActiveRoom;
@@ -139,27 +149,39 @@ void GameAutoplay::OnMainMenuShown(UIPage& menu) {
             auto* m = dynamic_cast<UIMainMenu*>(ref.Get());
             // A new player's first level starts by itself and hides the menu first.
             if (m == nullptr || !m->IsPageDisplayed() || LevelController::IsGameplayActive()) return;
-            upgradesBought += SpendCoins();
+            upgradesBought += SpendCoins(report);
             m->PlayButton();
         },
         &menu);
 }
 
-int GameAutoplay::SpendCoins() {
+int GameAutoplay::SpendCoins(const Report& reportPurchase) {
     using Strandfire::CharactersController;
     using Strandfire::WeaponsController;
+    const auto wallet = [] { return CurrenciesController::Get(LevelSystem::CurrencyType::Coin); };
     int bought = 0;
     for (;;) {
         const Strandfire::WeaponData* weapon = WeaponsController::GetCurrentWeapon();
         const Strandfire::Character* character = CharactersController::SelectedCharacter();
-        const int coins = CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
+        const int coins = wallet();
         const int weaponPrice = weapon != nullptr ? Strandfire::UpgradePurchase::NextWeaponPrice(weapon->type) : -1;
         const int characterPrice = character != nullptr ? Strandfire::UpgradePurchase::NextCharacterPrice(character->Type()) : -1;
         if (weaponPrice >= 0 && weaponPrice <= coins && Strandfire::UpgradePurchase::BuyNextWeaponUpgrade(weapon->type)) {
             ++bought;
+            if (reportPurchase) {
+                const Upgrades::BaseUpgrade* track = WeaponsController::GetWeaponUpgrade(weapon->type);
+                reportPurchase(fmt::format("autoplay bought weapon upgrade {} stage {} for {} coins, wallet {} coins",
+                                           Upgrades::UpgradeEnumName(weapon->upgradeType),
+                                           track != nullptr ? track->UpgradeLevel() : -1, weaponPrice, wallet()));
+            }
         } else if (characterPrice >= 0 && characterPrice <= coins &&
                    Strandfire::UpgradePurchase::BuyNextCharacterUpgrade(character->Type())) {
             ++bought;
+            if (reportPurchase) {
+                reportPurchase(fmt::format("autoplay bought character upgrade {} step {} for {} coins, wallet {} coins",
+                                           Upgrades::UpgradeEnumName(character->Type()), character->GetCurrentUpgradeIndex(),
+                                           characterPrice, wallet()));
+            }
         } else {
             return bought;
         }
@@ -205,14 +227,15 @@ Engine::Button* GameAutoplay::ChooseBuff(Buffer::UIOpenChestPanel& choice) {
     return best->GetMoreButton();
 }
 
-void GameAutoplay::ReportLevelEnd(const std::string& result) {
+void GameAutoplay::ReportLevelEnd(const std::string& result, std::optional<int> paidOut) {
     if (!report) return;
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - levelStartWall;
     const std::string buffs = buffsTaken.empty() ? "no buffs" : fmt::format("buffs {}", fmt::join(buffsTaken, " "));
     buffsTaken.clear();
-    report(fmt::format("autoplay {}: {} after {:.1f} game s ({:.1f} wall s), wallet {} coins, {} upgrades bought before it, {}",
+    report(fmt::format("autoplay {}: {} after {:.1f} game s ({:.1f} wall s), {}wallet {} coins, {} upgrades bought before it, {}",
                        levelName.empty() ? LevelController::GetCurrentAreaText() : levelName, result,
                        runtime.GetTime().time - levelStartTime, wall.count(),
+                       paidOut ? fmt::format("{} coins paid out, ", *paidOut) : std::string(),
                        CurrenciesController::Get(LevelSystem::CurrencyType::Coin), upgradesBought - upgradesBeforeLevel, buffs));
     if (result == "completed") upgradesBeforeLevel = upgradesBought;
 }

@@ -4,8 +4,8 @@
 // fights: play on the main menu, continue on the completion and suggestion pages, revive when
 // offered, replay after a final death. Between levels it spends the coins as a sensible player
 // would, through the operations the upgrade pages call: the cheapest affordable upgrade of the
-// selected weapon, otherwise of the selected character. One line per level end goes to the
-// progress report.
+// selected weapon, otherwise of the selected character. One line per purchase and per level end
+// (with the coins paid out at a death) goes to the progress report.
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -53,8 +54,9 @@ public:
     // Every page that opens: the pilot answers the ones that wait for a player.
     void OnPageOpened(UIPage& page, std::type_index type);
 
-    // Spends the wallet between levels; how many upgrades were bought.
-    static int SpendCoins();
+    // Spends the wallet between levels; how many upgrades were bought. With `reportPurchase`,
+    // one line per purchase: what was bought, its new stage, the price and the wallet after it.
+    static int SpendCoins(const Report& reportPurchase = {});
 
     [[nodiscard]] Strandfire::AutopilotControl* Pilot() const { return pilot.Get(); }
     [[nodiscard]] int UpgradesBought() const { return upgradesBought; }
@@ -64,7 +66,8 @@ private:
     // (a button that is not interactable yet is tried later).
     void PressWhenReady(UIPage& page, std::function<Engine::Button*()> button, float delaySeconds);
     void OnMainMenuShown(UIPage& menu);
-    void ReportLevelEnd(const std::string& result);
+    // `paidOut`: the coins of the run paid to the wallet at a death.
+    void ReportLevelEnd(const std::string& result, std::optional<int> paidOut = std::nullopt);
     // The option the pilot takes on the buff choice, or the close button.
     Engine::Button* ChooseBuff(Buffer::UIOpenChestPanel& choice);
     void ReportStatus();
@@ -74,6 +77,7 @@ private:
     Engine::Ref<Strandfire::AutopilotControl> pilot;
     std::vector<Engine::Subscription> subscriptions;
     Engine::TimerHandle statusTimer;
+    Engine::TimerHandle deathReport;
     float levelStartTime = 0.0f;
     std::chrono::steady_clock::time_point levelStartWall = std::chrono::steady_clock::now();
     std::string levelName;

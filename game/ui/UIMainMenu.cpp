@@ -27,6 +27,7 @@
 #include "game/persistence/SaveController.h"
 #include "game/ui/BlackFadeBehavior.h"
 #include "game/ui/LevelProgressionPanel.h"
+#include "game/ui/SaveNoticePanel.h"
 #include "game/ui/SliderSwitch.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIGame.h"
@@ -308,6 +309,7 @@ void UIMainMenu::PlayShowAnimation() {
 
     if (SavedLevel().world > 0) UpdateHomeEndlessBestTimeText(Game::GameData::GameData::wuJinBestTime.Value());
     if (links.EnableGamepadGroup) links.EnableGamepadGroup(GamepadGroup);
+    SaveNoticePanel::ShowIfPending(GetTransform().Parent());
 }
 
 void UIMainMenu::PlayHideAnimation() {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using Kelvarin::PrefsSettings;
 using Key = PrefsSettings::Key;
@@ -96,4 +99,28 @@ TEST_F(PrefsSettingsTest, AStoredTextThatDoesNotFitKeepsTheDefault) {
     PrefsSettings settings = Launch(true, 0.8f);
     EXPECT_TRUE(settings.Get<bool>(Key::Vibration));
     EXPECT_TRUE(log.ContainsSubstring("'settings_Vibration' holds 'yes'"));
+}
+
+TEST_F(PrefsSettingsTest, ASetSurvivesTheGameBeingKilledRightAfterIt) {
+    prefs.reset();
+    // The game in a child process: it changes both settings and is killed without closing anything.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Engine::Preferences store(folder / Engine::Preferences::FileName);
+        PrefsSettings settings({{Key::Vibration, true}, {Key::Volume, 1.0f}});
+        settings.Init(store);
+        settings.Set<bool>(Key::Vibration, false);
+        settings.Set<float>(Key::Volume, 0.35f);
+        ::raise(SIGKILL);
+        ::_exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    prefs = std::make_unique<Engine::Preferences>(folder / Engine::Preferences::FileName);
+    PrefsSettings settings = Launch(true, 1.0f);
+    EXPECT_FALSE(settings.Get<bool>(Key::Vibration));
+    EXPECT_FLOAT_EQ(settings.Get<float>(Key::Volume), 0.35f);
 }

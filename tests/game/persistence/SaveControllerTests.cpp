@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <regex>
@@ -269,8 +270,8 @@ const CorruptCase CorruptFiles[] = {
     {"truncated JSON", R"({"buildId":"","saveObjects":[{"hash":1594891052,"json":"{\"Wor)"},
     {"empty file", ""},
     {"not an object", "[1,2,3]"},
-    {"slot without hash", R"({"saveObjects":[{"json":"{}"}]})"},
-    {"wrong field type", R"({"saveObjects":"none"})"},
+    {"record list of the wrong type", R"({"saveObjects":"none"})"},
+    {"record list as an object", R"({"saveObjects":{"hash":1594891052,"json":"{}"}})"},
 };
 
 }  // namespace
@@ -289,6 +290,7 @@ TEST_F(SaveControllerTest, ACorruptFileIsKeptAsideWithATimeStampAndTheGameStarts
         EXPECT_TRUE(log.ContainsSubstring("cannot be decoded"));
         EXPECT_TRUE(log.ContainsSubstring("it is kept aside as"));
         EXPECT_TRUE(log.Contains("[Save Controller]: No good copy of the save exists; starting a fresh save"));
+        EXPECT_EQ(SaveController::PendingLoadNotice(), SaveLoadIncident::ProgressReset);
         const std::vector<std::string> aside = folder.FilesStartingWith("save.corrupt-");
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(std::regex_match(aside[0], std::regex(R"(save\.corrupt-\d{8}-\d{6})"))) << aside[0];
@@ -297,21 +299,242 @@ TEST_F(SaveControllerTest, ACorruptFileIsKeptAsideWithATimeStampAndTheGameStarts
     }
 }
 
-TEST_F(SaveControllerTest, ACorruptFileFallsBackToTheLastCopyThatLoaded) {
+TEST_F(SaveControllerTest, ACorruptFileFallsBackToTheFileThatTheLastWriteReplaced) {
+    // One session, three writes, no restart in between: the copy follows every write.
     SaveController::Initialise(false, false, 0.0f);
-    SaveController::GetSaveObject<LevelSave>("level")->LevelIndex = 4;
-    SaveController::Save(true);
-    Restart();  // this load decodes cleanly and keeps its copy
-    SaveController::GetSaveObject<LevelSave>("level")->LevelIndex = 5;
-    SaveController::Save(true);
-    SaveController::WaitForPendingSave();
+    LevelSave* level = SaveController::GetSaveObject<LevelSave>("level");
+    for (const int index : {4, 5, 6}) {
+        level->LevelIndex = index;
+        SaveController::Save(true);
+        SaveController::WaitForPendingSave();
+    }
     folder.Write("save", "\x01\x02garbage");
 
     Engine::LogCapture log;
     Restart();
-    EXPECT_EQ(SaveController::GetSaveObject<LevelSave>("level")->LevelIndex, 4);
+    EXPECT_EQ(SaveController::GetSaveObject<LevelSave>("level")->LevelIndex, 5);
     EXPECT_TRUE(log.ContainsSubstring("Starting from the last good copy of the save"));
     EXPECT_EQ(folder.FilesStartingWith("save.corrupt-").size(), 1u);
+    EXPECT_EQ(SaveController::PendingLoadNotice(), SaveLoadIncident::RestoredFromBackup);
+}
+
+TEST_F(SaveControllerTest, TheFirstWriteOfADataFolderIsItsOwnGoodCopy) {
+    SaveController::Initialise(false, false, 0.0f);
+    SaveController::GetSaveObject<CoinSave>("currency:0")->amount = 70;
+    SaveController::Save(true);
+    SaveController::WaitForPendingSave();
+    EXPECT_EQ(folder.Read("save.bak"), folder.Read("save"));
+    folder.Write("save", "{\"saveObjects\":[");
+
+    Restart();
+    EXPECT_EQ(SaveController::GetSaveObject<CoinSave>("currency:0")->amount, 70);
+}
+
+TEST_F(SaveControllerTest, ADamagedFileIsNeverTakenAsTheGoodCopy) {
+    SaveController::Initialise(false, false, 0.0f);
+    CoinSave* coins = SaveController::GetSaveObject<CoinSave>("currency:0");
+    coins->amount = 1;
+    SaveController::Save(true);
+    SaveController::WaitForPendingSave();
+    const std::string good = folder.Read("save");
+    // Damaged behind the game's back (a malformed slot counts as damage too), then written over.
+    for (const std::string& damaged : {std::string("garbage"), std::string(R"({"saveObjects":[{"json":"{}"}]})")}) {
+        SCOPED_TRACE(damaged);
+        folder.Write("save", damaged);
+        coins->amount += 1;
+        SaveController::Save(true);
+        SaveController::WaitForPendingSave();
+        EXPECT_EQ(folder.Read("save.bak"), good);
+    }
+}
+
+TEST_F(SaveControllerTest, AMissingFileWithAGoodCopyStartsFromTheCopy) {
+    // A run that kept a broken file aside and ended before it wrote again leaves only the copy.
+    SaveController::Initialise(false, false, 0.0f);
+    SaveController::GetSaveObject<LevelSave>("level")->LevelIndex = 3;
+    SaveController::Save(true);
+    SaveController::WaitForPendingSave();
+    std::filesystem::remove(folder / "save");
+
+    Engine::LogCapture log;
+    Restart();
+    EXPECT_EQ(SaveController::GetSaveObject<LevelSave>("level")->LevelIndex, 3);
+    EXPECT_TRUE(log.ContainsSubstring("is missing but its last good copy exists"));
+    EXPECT_EQ(SaveController::PendingLoadNotice(), SaveLoadIncident::RestoredFromBackup);
+}
+
+namespace {
+
+struct MalformedSlotCase {
+    const char* label;
+    nlohmann::json slot;
+};
+
+const MalformedSlotCase MalformedSlots[] = {
+    {"no hash", {{"json", R"({"amount":9})"}}},
+    {"hash as text", {{"hash", "-1172237503"}, {"json", R"({"amount":9})"}}},
+    {"hash beyond 32 bits", {{"hash", 5'000'000'000LL}, {"json", R"({"amount":9})"}}},
+    {"json as an object", {{"hash", -1172237503}, {"json", {{"amount", 9}}}}},
+    {"not an object", nlohmann::json::array({-1172237503, R"({"amount":9})"})},
+};
+
+}  // namespace
+
+TEST_F(SaveControllerTest, AMalformedRecordSlotRejectsOnlyThatRecordAndKeepsItsRawText) {
+    for (const MalformedSlotCase& c : MalformedSlots) {
+        SCOPED_TRACE(c.label);
+        StartRun();
+        for (const std::string& name : folder.FilesStartingWith("save")) std::filesystem::remove(folder / name);
+        WriteSaveFile({{{"hash", SaveNameHash::Of("level")}, {"json", R"({"WorldIndex":1,"LevelIndex":6})"}},
+                       c.slot,
+                       {{"hash", 777}, {"json", R"({"kept":true})"}}});
+        Engine::LogCapture log;
+        SaveController::Initialise(false, false, 0.0f);
+
+        // Every good record loads; the broken one starts from its defaults.
+        EXPECT_EQ(SaveController::GetSaveObject<LevelSave>("level")->WorldIndex, 1);
+        EXPECT_EQ(SaveController::GetSaveObject<LevelSave>("level")->LevelIndex, 6);
+        EXPECT_EQ(SaveController::GetSaveObject<CoinSave>("currency:0")->amount, 0);
+        EXPECT_TRUE(log.ContainsSubstring("Record slot 1 of the save file is malformed"));
+        EXPECT_TRUE(folder.FilesStartingWith("save.corrupt-").empty());
+        // No good copy held the record: the player is told that progress was reset.
+        EXPECT_EQ(SaveController::PendingLoadNotice(), SaveLoadIncident::ProgressReset);
+
+        SaveController::Save(true);
+        Restart();
+        SaveController::Save(true);  // the raw text survives later saves
+        const nlohmann::json file = FileJson();
+        ASSERT_EQ(file["keptAsideRecords"].size(), 1u);
+        EXPECT_EQ(nlohmann::json::parse(file["keptAsideRecords"][0]["json"].get<std::string>()), c.slot);
+        EXPECT_NE(file["keptAsideRecords"][0]["reason"].get<std::string>().find("malformed record slot"), std::string::npos);
+        const auto& slots = file["saveObjects"];
+        EXPECT_TRUE(std::any_of(slots.begin(), slots.end(), [](const nlohmann::json& s) { return s["hash"] == 777; }));
+    }
+}
+
+TEST_F(SaveControllerTest, ARecordLostToAMalformedSlotIsTakenFromTheGoodCopy) {
+    SaveController::Initialise(false, false, 0.0f);
+    SaveController::GetSaveObject<CoinSave>("currency:0")->amount = 300;
+    SaveController::GetSaveObject<LevelSave>("level")->LevelIndex = 2;
+    SaveController::Save(true);
+    SaveController::GetSaveObject<LevelSave>("level")->LevelIndex = 3;
+    SaveController::Save(true);
+    SaveController::WaitForPendingSave();
+    // The coin slot of the newest file loses its hash.
+    nlohmann::json file = FileJson();
+    file["saveObjects"][0].erase("hash");
+    folder.Write("save", file.dump());
+
+    Engine::LogCapture log;
+    Restart();
+    EXPECT_EQ(SaveController::GetSaveObject<CoinSave>("currency:0")->amount, 300);
+    EXPECT_EQ(SaveController::GetSaveObject<LevelSave>("level")->LevelIndex, 3);  // the newest file's own record
+    EXPECT_TRUE(log.ContainsSubstring("Record hash -1172237503 is taken from the last good copy"));
+    EXPECT_EQ(SaveController::PendingLoadNotice(), SaveLoadIncident::RestoredFromBackup);
+}
+
+TEST_F(SaveControllerTest, RootFieldsOfTheWrongTypeAreResetAndTheRecordsLoad) {
+    folder.Write("save", nlohmann::json{{"buildId", 5},
+                                        {"levelId", "x"},
+                                        {"gameTime", "long"},
+                                        {"lastExitTime", 12},
+                                        {"saveObjects", {{{"hash", SaveNameHash::Of("level")}, {"json", R"({"LevelIndex":8})"}}}}}
+                             .dump());
+    Engine::LogCapture log;
+    SaveController::Initialise(false, false, 0.0f);
+    EXPECT_EQ(SaveController::GetSaveObject<LevelSave>("level")->LevelIndex, 8);
+    EXPECT_EQ(SaveController::LevelId(), 0);
+    EXPECT_FLOAT_EQ(SaveController::GameTime(), 0.0f);
+    EXPECT_TRUE(log.ContainsSubstring("'gameTime' should be a number but holds \"long\"; it is reset"));
+    EXPECT_TRUE(folder.FilesStartingWith("save.corrupt-").empty());
+    EXPECT_EQ(SaveController::PendingLoadNotice(), SaveLoadIncident::None);  // no progress was lost
+}
+
+TEST_F(SaveControllerTest, TopLevelFieldsOfALaterVersionAreKeptThroughEveryWrite) {
+    const nlohmann::ordered_json future = {{"cloudSync", {{"token", "abc"}, {"at", 17}}}, {"season", 3},
+                                           {"notes", nlohmann::ordered_json::array({"a", 1, nullptr})}};
+    nlohmann::ordered_json file = {{"buildId", ""}, {"levelId", 0}, {"saveObjects", nlohmann::ordered_json::array()}};
+    for (const auto& [key, value] : future.items()) file[key] = value;
+    folder.Write("save", file.dump());
+
+    SaveController::Initialise(false, false, 0.0f);
+    SaveController::GetSaveObject<LevelSave>("level")->LevelIndex = 1;
+    SaveController::Save(true);
+    Restart();
+    SaveController::Save(true);
+
+    SaveController::WaitForPendingSave();
+    const auto written = nlohmann::ordered_json::parse(folder.Read("save"));
+    nlohmann::ordered_json kept = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : written.items()) {
+        if (future.contains(key)) kept[key] = value;
+    }
+    EXPECT_EQ(kept, future);  // same values, same order
+    EXPECT_EQ(written["saveObjects"].size(), 1u);
+}
+
+TEST_F(SaveControllerTest, TheLoadNoticeIsOwedUntilShownAndThenNeverAgain) {
+    SaveController::Initialise(false, false, 0.0f);
+    SaveController::GetSaveObject<CoinSave>("currency:0")->amount = 5;
+    SaveController::Save(true);
+    SaveController::WaitForPendingSave();
+    folder.Write("save", "not json");
+
+    Restart();
+    EXPECT_EQ(SaveController::PendingLoadNotice(), SaveLoadIncident::RestoredFromBackup);
+    // The repaired save is owed to the disk at once (the end of the first frame in the game).
+    EXPECT_TRUE(SaveController::IsSaveRequired());
+    SaveController::Save(false);
+    Restart();  // a run that ended before the menu showed it
+    EXPECT_EQ(SaveController::PendingLoadNotice(), SaveLoadIncident::RestoredFromBackup);
+    EXPECT_EQ(SaveController::GetSaveObject<CoinSave>("currency:0")->amount, 5);
+
+    SaveController::MarkLoadNoticeShown();
+    EXPECT_EQ(SaveController::PendingLoadNotice(), SaveLoadIncident::None);
+    EXPECT_TRUE(SaveController::IsSaveRequired());
+    SaveController::Save(false);
+    Restart();
+    EXPECT_EQ(SaveController::PendingLoadNotice(), SaveLoadIncident::None);
+    EXPECT_FALSE(SaveController::IsSaveRequired());
+}
+
+TEST_F(SaveControllerTest, ChangesNotedDuringAFrameAreWrittenOnceAtTheEndOfThatFrame) {
+    Engine::Runtime runtime;
+    SaveController::Initialise(false, false, -1.0f);
+    CoinSave* coins = SaveController::GetSaveObject<CoinSave>("currency:0");
+    LevelSave* level = SaveController::GetSaveObject<LevelSave>("level");
+    runtime.RunFrames(3);
+    SaveController::WaitForPendingSave();
+    EXPECT_EQ(probe->writes, 0);  // nothing noted, nothing written
+
+    // A purchase: the wallet and the record it bought change in the same frame.
+    runtime.Timers().After(0.0f, Engine::TimeBase::Real, [&] {
+        coins->amount = 40;
+        coins->MarkChanged();
+        level->LevelIndex = 2;
+        level->MarkChanged();
+        SaveController::MarkAsSaveIsRequired();
+    });
+    runtime.Frame(1.0f / 60.0f);
+    SaveController::WaitForPendingSave();
+    EXPECT_EQ(probe->writes, 1);
+    EXPECT_FALSE(SaveController::IsSaveRequired());
+    const nlohmann::json file = FileJson();
+    EXPECT_EQ(file["saveObjects"][0]["json"], R"({"amount":40})");
+    EXPECT_EQ(file["saveObjects"][1]["json"], R"({"WorldIndex":0,"LevelIndex":2,"LastCompletedLevelCoinBalance":0})");
+
+    runtime.RunFrames(5);
+    SaveController::WaitForPendingSave();
+    EXPECT_EQ(probe->writes, 1);
+
+    // Also when time stands still (the buff choice page sets the time scale to 0).
+    runtime.SetTimeScale(0.0f);
+    coins->amount = 41;
+    coins->MarkChanged();
+    runtime.Frame(1.0f / 60.0f);
+    SaveController::WaitForPendingSave();
+    EXPECT_EQ(probe->writes, 2);
+    EXPECT_EQ(FileJson()["saveObjects"][0]["json"], R"({"amount":41})");
 }
 
 TEST_F(SaveControllerTest, ARecordWhoseTextFailsToDecodeStartsFromDefaultsAndItsTextIsKeptInTheSave) {
@@ -379,34 +602,43 @@ TEST_F(SaveControllerTest, AGlobalSaveReadAgainCanBeChangedAndWrittenBack) {
     EXPECT_EQ(SaveController::GetSaveObject<CoinSave>("currency:0")->amount, 40);
 }
 
-TEST_F(SaveControllerTest, ThePeriodicSaveWritesNotedChangesEvery30GameSeconds) {
+TEST_F(SaveControllerTest, ThePeriodicSaveRetriesAFailedWriteEvery30GameSeconds) {
     Engine::Runtime runtime;
     SaveController::Initialise(true, false, -1.0f);
+    probe->fail = true;
     SaveController::GetSaveObject<CoinSave>("currency:0")->amount = 3;
     SaveController::MarkAsSaveIsRequired();
-
-    runtime.RunGameSeconds(29.0f);
+    runtime.Frame(1.0f / 60.0f);  // the at-once write fails
     SaveController::WaitForPendingSave();
-    EXPECT_EQ(probe->writes, 0);
+    EXPECT_EQ(probe->writes, 1);
+    probe->fail = false;
+
+    runtime.RunGameSeconds(28.0f);
+    SaveController::WaitForPendingSave();
+    EXPECT_EQ(probe->writes, 1);
     runtime.RunGameSeconds(2.0f);
     SaveController::WaitForPendingSave();
-    EXPECT_EQ(probe->writes, 1);
-    runtime.RunGameSeconds(30.0f);  // nothing noted since
+    EXPECT_EQ(probe->writes, 2);
+    EXPECT_EQ(FileJson()["saveObjects"][0]["json"], R"({"amount":3})");
+    runtime.RunGameSeconds(30.0f);  // nothing owed since
     SaveController::WaitForPendingSave();
-    EXPECT_EQ(probe->writes, 1);
+    EXPECT_EQ(probe->writes, 2);
 
     SaveController::Reset();  // a new game scene: the old timer must not save again
     StartRun(true);
-    SaveController::MarkAsSaveIsRequired();
+    probe->fail = true;
+    SaveController::Save(true);
+    SaveController::WaitForPendingSave();
+    probe->fail = false;
     runtime.RunGameSeconds(31.0f);
     SaveController::WaitForPendingSave();
-    EXPECT_EQ(probe->writes, 0);
+    EXPECT_EQ(probe->writes, 1);
 }
 
 TEST_F(SaveControllerTest, DeletingTheSaveFileRemovesItAndItsGoodCopy) {
     SaveController::Initialise(false, false, 0.0f);
     SaveController::Save(true);
-    Restart();  // makes the good copy
+    SaveController::WaitForPendingSave();  // the first write makes the good copy
     ASSERT_TRUE(std::filesystem::exists(folder / "save.bak"));
     SaveController::DeleteSaveFile();
     EXPECT_FALSE(std::filesystem::exists(folder / "save"));
