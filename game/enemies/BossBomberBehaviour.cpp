@@ -20,7 +20,7 @@ namespace M = Engine::Math;
 
 void BossBomberBehaviour::Awake() {
     BaseEnemyBehavior::Awake();
-    shootFire = EnemyParticle(shootParticle);
+    shootFire = NamedParticle(shootParticle);
     if (bossCollider != nullptr) bossCollider->SetEnabled(false);
     if (shootPointTransform == nullptr) shootPointTransform = &GetTransform();
     if (leftFootTransform == nullptr) leftFootTransform = &GetTransform();

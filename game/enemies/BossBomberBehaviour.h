@@ -12,8 +12,8 @@
 // height curve of a bomb's flight and the shoot particle. Bomb damage and the kick's half of the
 // player's health do not use the level's damage table.
 #include "engine/time/EaseCurve.h"
+#include "game/core/NamedParticle.h"
 #include "game/enemies/BaseEnemyBehavior.h"
-#include "game/enemies/EnemyParticle.h"
 
 #include <memory>
 #include <string>
@@ -46,10 +46,10 @@ public:
     static constexpr float ShakeGain = 1.4f;
     static constexpr int BombPoolInitialSize = 3;
 
-    static inline EnemyParticle StepParticle{"Boss Step"};
-    static inline EnemyParticle DeathFallParticle{"Boss Death Fall"};
-    static inline EnemyParticle EnterFallParticle{"Boss Enter Fall"};
-    static inline EnemyParticle KickParticle{"Boss Kick"};
+    static inline NamedParticle StepParticle{"Boss Step"};
+    static inline NamedParticle DeathFallParticle{"Boss Death Fall"};
+    static inline NamedParticle EnterFallParticle{"Boss Enter Fall"};
+    static inline NamedParticle KickParticle{"Boss Kick"};
 
     BossBomberBehaviour() { tier = EnemyTier::Boss; }
 
@@ -109,7 +109,7 @@ private:
     void SetWeaponShown(bool shown);
     [[nodiscard]] Engine::ObjectPool* BombPool();
 
-    EnemyParticle shootFire;
+    NamedParticle shootFire;
     float sqrSpeed = 1.0f;
     Engine::Vector3 bombPoint{0.0f};
     int shotsAmount = 0;
