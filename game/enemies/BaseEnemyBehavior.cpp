@@ -431,7 +431,9 @@ void BaseEnemyBehavior::DropResources() {
     const LevelSystem::LevelData* roomLevel = LevelSystem::ActiveRoom::GetLevelData();
     const float healChance = roomLevel != nullptr ? roomLevel->HealSpawnPercent() : 0.0f;
     if (rng.Value() <= healChance && healChance > 0.0f) {
-        const DuoInt heal = stats.HpForPlayer();
+        // The heal size is the level's: the row's per-level values are refreshed when play
+        // starts, after the enemies of room 0 took their copy of the stats at level load.
+        const DuoInt heal = (enemyData != nullptr ? enemyData->stats : stats).HpForPlayer();
         EnemyDropRequest request;
         request.drop = LevelSystem::DropData(LevelSystem::DropableItemType::Heal, LevelSystem::CurrencyType::Coin,
                                              WeaponType::Dummy, heal.Random(rng));
