@@ -342,9 +342,7 @@ void BaseEnemyBehavior::OnDeath() {
     }
     if (baseHitCollider != nullptr) baseHitCollider->SetEnabled(false);
     for (WeaponRigBehavior* rig : weapons) rig->SetEnabled(false);
-    ActivateRagdoll();
-    runtime.Timers().Cancel(ragdollCase);
-    ragdollCase = runtime.Timers().After(RagdollFreezeSeconds, Engine::TimeBase::Game, [this] { FreezeRagdoll(); }, this);
+    StartRagdoll();
 
     DropResources();
     PlaySound("enemyScreems", 1.0f, 1.0f);
@@ -353,6 +351,13 @@ void BaseEnemyBehavior::OnDeath() {
     IEnemyTarget::OnEnemyDiedEvent.Raise(*this);
     HasTakenDamage = false;
     if (StateMachine != nullptr) StateMachine->StopMachine();
+}
+
+void BaseEnemyBehavior::StartRagdoll() {
+    ActivateRagdoll();
+    Engine::TimerService& timers = GetRuntime().Timers();
+    timers.Cancel(ragdollCase);
+    ragdollCase = timers.After(RagdollFreezeSeconds, Engine::TimeBase::Game, [this] { FreezeRagdoll(); }, this);
 }
 
 void BaseEnemyBehavior::ActivateRagdoll() {

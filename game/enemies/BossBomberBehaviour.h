@@ -5,7 +5,9 @@
 // Lifecycle: initialised hidden and invulnerable (it reads dead, so bullets and the player's
 // detector ignore it) -> Enter() when the player is within EnterDistance: the model shows and the
 // "Enter" clip plays -> BossEnterFall: it lands and becomes a target -> BossEnterFallFinished:
-// OnEntered (the machine starts fighting) -> death: the "Death" clip, drops and the kill, once.
+// OnEntered (the machine starts fighting) -> death, once: the "Death" state is entered, then the
+// animator stops and the model's part bodies fall loose with the blast (frozen 2 s later); drops
+// and the kill.
 //
 // Designer data: the tuning sits in its EnemyStats row (band, kick, cool-down, bombs); the
 // template gives the parts (graphics, weapon and its holder, shoot point, feet, back), the
@@ -108,6 +110,9 @@ private:
     void Shake(float seconds, float gain) const;
     void SetWeaponShown(bool shown);
     [[nodiscard]] Engine::ObjectPool* BombPool();
+    // When the "Death" clip's BossDeathFall event comes, in seconds from the clip's start; -1
+    // without one.
+    [[nodiscard]] float DeathFallSeconds() const;
 
     NamedParticle shootFire;
     float sqrSpeed = 1.0f;
@@ -117,6 +122,7 @@ private:
     bool hasDied = false;
     Engine::TimerHandle screamTimer;
     Engine::TimerHandle punchTimer;
+    Engine::TimerHandle deathFallTimer;
 };
 
 }  // namespace Kelvarin::Strandfire
