@@ -181,6 +181,8 @@ int ParticleSystem::Play(std::string_view name, Vector3 position, float scale, Q
 int ParticleSystem::Play(int burstId, Vector3 position, float scale, Quaternion rotation) {
     const ParticleBurstDesc* d = library.Get(burstId);
     if (d == nullptr) return 0;
+    if (burstId >= static_cast<int>(playCounts.size())) playCounts.resize(static_cast<size_t>(library.Count()), 0);
+    ++playCounts[static_cast<size_t>(burstId)];
     const int count = std::min(d->Count, Capacity());
     const float coneCos = std::cos(Math::Clamp(d->ConeAngle, 0.0f, 180.0f) * Math::Deg2Rad);
     for (int i = 0; i < count; ++i) {
@@ -218,6 +220,10 @@ int ParticleSystem::Play(int burstId, Vector3 position, float scale, Quaternion 
         p.Drag = d->Drag;
     }
     return count;
+}
+
+int ParticleSystem::PlayCount(int burstId) const {
+    return burstId >= 0 && burstId < static_cast<int>(playCounts.size()) ? playCounts[static_cast<size_t>(burstId)] : 0;
 }
 
 void ParticleSystem::Simulate(float dtSeconds) {

@@ -83,6 +83,8 @@ public:
     void Clear();
 
     [[nodiscard]] int AliveCount() const { return alive; }
+    // How many times the burst was played since the system was made (0 for an unknown id).
+    [[nodiscard]] int PlayCount(int burstId) const;
     [[nodiscard]] int Capacity() const { return static_cast<int>(pool.size()); }
     // The whole pool; slots with Life == 0 are free.
     [[nodiscard]] const std::vector<Particle>& Pool() const { return pool; }
@@ -93,6 +95,7 @@ private:
     Random random{0x9E3779B97F4A7C15ull};  // its own stream: effects never shift the game's random numbers
     int cursor = 0;
     int alive = 0;
+    std::vector<int> playCounts;  // by burst id; grows to the library's size
     std::vector<std::string> reportedUnknown;
 };
 

@@ -16,11 +16,11 @@
 #include "game/character/CharacterGraphics.h"
 #include "game/character/EnemyDetector.h"
 #include "game/character/IEnemyTarget.h"
-#include "game/character/NamedParticle.h"
 #include "game/character/PlayerBulletBehavior.h"
 #include "game/character/UpgradesController.h"
 #include "game/character/WeaponData.h"
 #include "game/character/WeaponsController.h"
+#include "game/core/NamedParticle.h"
 
 namespace Kelvarin::Strandfire {
 

@@ -534,6 +534,7 @@ void CharacterBehaviour::ReceiveWuJin() {
 void CharacterBehaviour::Heal(float amount) {
     currentHealth = std::clamp(currentHealth + amount, 0.0f, MaxHealth());
     if (healthbarBehaviour != nullptr) healthbarBehaviour->OnHealthChanged();
+    healingParticle.Play(GetRuntime(), GetTransform().Position());
 }
 
 void CharacterBehaviour::HitFlash() {

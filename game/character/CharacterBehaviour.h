@@ -17,6 +17,7 @@
 #include "game/character/IEnemyDetector.h"
 #include "game/character/IHealth.h"
 #include "game/character/MovementSettings.h"
+#include "game/core/NamedParticle.h"
 #include "game/level/ILevelCharacter.h"
 
 #include <string>
@@ -53,6 +54,8 @@ public:
     MovementSettings movementAimingSettings{14.0f, 4.0f, 0.0f, {}};
     // Weapon range until a gun sets it.
     float defaultRange = 8.0f;
+    // The burst a heal plays at the character's feet.
+    NamedParticle healingParticle;
 
     static constexpr float TargetRingPop = 1.4f;
     static constexpr float TargetRingPopSeconds = 0.2f;
@@ -134,7 +137,8 @@ public:
     void ReceiveWuJin();
     // After a revive: every enemy already inside the sphere enters it again.
     void ResetDetector() override;
-    // A heal pick-up, in hit points.
+    // A heal pick-up, in hit points: raises the health (up to the maximum), refreshes the bar
+    // and plays healingParticle.
     void Heal(float amount);
     void TryAddClosestEnemy(IEnemyTarget& enemy);
     void SetTargetActive();

@@ -112,6 +112,7 @@ void RegisterCharacterComponentTypes(Engine::ComponentRegistry& registry) {
     Add<CharacterBehaviour>(registry, "CharacterBehaviour", [](CharacterBehaviour& c, ComponentFields& f) {
         c.healthBarOffset = f.Optional<Engine::Vector3>("healthBarOffset", c.healthBarOffset);
         c.defaultRange = f.Optional<float>("defaultRange", c.defaultRange, {1.0f, 100.0f});
+        c.healingParticle = NamedParticle(f.Optional<std::string>("healingParticle", c.healingParticle.Name()));
         c.targetRingActiveColor = f.Optional<Engine::Color>("targetRingActiveColor", c.targetRingActiveColor);
         c.targetRingDisabledColor = f.Optional<Engine::Color>("targetRingDisabledColor", c.targetRingDisabledColor);
         c.targetRingSpecialColor = f.Optional<Engine::Color>("targetRingSpecialColor", c.targetRingSpecialColor);

@@ -7,10 +7,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/TweenCase.h"
-#include "game/character/NamedParticle.h"
 #include "game/character/PlayerBulletBehavior.h"
 #include "game/core/DuoFloat.h"
 #include "game/core/DuoInt.h"
+#include "game/core/NamedParticle.h"
 
 #include <string_view>
 #include <vector>

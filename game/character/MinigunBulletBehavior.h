@@ -2,8 +2,8 @@
 // The minigun's bullet: straight and fast, put out by its first hit. An enemy hit shows "Minigun
 // Hit", a wall "Minigun Wall Hit"; the trail is cleared either way (and on every new shot).
 #include "engine/render/TrailRenderer.h"
-#include "game/character/NamedParticle.h"
 #include "game/character/PlayerBulletBehavior.h"
+#include "game/core/NamedParticle.h"
 
 namespace Kelvarin::Strandfire {
 

@@ -3,8 +3,8 @@
 // moment. It pops in through its separate look (`graphicsTransform`) so the collider keeps its
 // size. "Shotgun Hit" on an enemy, "Shotgun Wall Hit" on a wall.
 #include "engine/render/TrailRenderer.h"
-#include "game/character/NamedParticle.h"
 #include "game/character/PlayerBulletBehavior.h"
+#include "game/core/NamedParticle.h"
 
 namespace Kelvarin::Strandfire {
 

@@ -4,8 +4,8 @@
 // drops it (and any that died) from the list and sends the bolt on to the next at 30 % damage
 // until `targetsHitGoal` hits are made or nobody is left. Contacts do not end it by themselves.
 #include "engine/render/TrailRenderer.h"
-#include "game/character/NamedParticle.h"
 #include "game/character/PlayerBulletBehavior.h"
+#include "game/core/NamedParticle.h"
 
 #include <vector>
 

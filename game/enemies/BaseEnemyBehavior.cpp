@@ -342,9 +342,7 @@ void BaseEnemyBehavior::OnDeath() {
     }
     if (baseHitCollider != nullptr) baseHitCollider->SetEnabled(false);
     for (WeaponRigBehavior* rig : weapons) rig->SetEnabled(false);
-    ActivateRagdoll();
-    runtime.Timers().Cancel(ragdollCase);
-    ragdollCase = runtime.Timers().After(RagdollFreezeSeconds, Engine::TimeBase::Game, [this] { FreezeRagdoll(); }, this);
+    StartRagdoll();
 
     DropResources();
     PlaySound("enemyScreems", 1.0f, 1.0f);
@@ -353,6 +351,13 @@ void BaseEnemyBehavior::OnDeath() {
     IEnemyTarget::OnEnemyDiedEvent.Raise(*this);
     HasTakenDamage = false;
     if (StateMachine != nullptr) StateMachine->StopMachine();
+}
+
+void BaseEnemyBehavior::StartRagdoll() {
+    ActivateRagdoll();
+    Engine::TimerService& timers = GetRuntime().Timers();
+    timers.Cancel(ragdollCase);
+    ragdollCase = timers.After(RagdollFreezeSeconds, Engine::TimeBase::Game, [this] { FreezeRagdoll(); }, this);
 }
 
 void BaseEnemyBehavior::ActivateRagdoll() {
@@ -431,7 +436,9 @@ void BaseEnemyBehavior::DropResources() {
     const LevelSystem::LevelData* roomLevel = LevelSystem::ActiveRoom::GetLevelData();
     const float healChance = roomLevel != nullptr ? roomLevel->HealSpawnPercent() : 0.0f;
     if (rng.Value() <= healChance && healChance > 0.0f) {
-        const DuoInt heal = stats.HpForPlayer();
+        // The heal size is the level's: the row's per-level values are refreshed when play
+        // starts, after the enemies of room 0 took their copy of the stats at level load.
+        const DuoInt heal = (enemyData != nullptr ? enemyData->stats : stats).HpForPlayer();
         EnemyDropRequest request;
         request.drop = LevelSystem::DropData(LevelSystem::DropableItemType::Heal, LevelSystem::CurrencyType::Coin,
                                              WeaponType::Dummy, heal.Random(rng));

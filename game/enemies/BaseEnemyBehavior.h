@@ -229,6 +229,10 @@ protected:
     void PlaySound(std::string_view name, float volume = 1.0f, float pitch = 1.0f) const;
     // Follows the health bar (each type calls it on its own beat).
     void FollowHealthbar();
+    // The model's part bodies fall loose, pushed by the death blast (deathExplosionForce at
+    // lastProjectilePosition, radius deathExplosionRadius), and freeze RagdollFreezeSeconds later.
+    // Nothing may animate the parts meanwhile: the caller stops the animator first.
+    void StartRagdoll();
 
     Enemy::IStateMachine* StateMachine = nullptr;
     EnemyType type = EnemyType::Pistol;

@@ -10,7 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/time/EaseCurve.h"
 #include "engine/time/TweenCase.h"
-#include "game/enemies/EnemyParticle.h"
+#include "game/core/NamedParticle.h"
 
 #include <memory>
 #include <vector>
@@ -31,9 +31,9 @@ public:
     static constexpr float HitShakeSeconds = 0.3f;
     static constexpr float HitShakeGain = 0.8f;
 
-    static inline EnemyParticle HitParticle{"Boss Bomb Hit"};
-    static inline EnemyParticle ExplosionParticle{"Boss Bomb Explosion"};
-    static inline EnemyParticle RadiusParticle{"Boss Bomb Radius"};
+    static inline NamedParticle HitParticle{"Boss Bomb Hit"};
+    static inline NamedParticle ExplosionParticle{"Boss Bomb Explosion"};
+    static inline NamedParticle RadiusParticle{"Boss Bomb Radius"};
 
     void Initialise(BossBomberBehaviour* boss, float fuseSeconds, float bombDamage, float blastRadius);
     // Flies to `target` over `seconds`; the height follows `heightCurve` (an ease from the start

@@ -20,7 +20,7 @@ namespace M = Engine::Math;
 
 void BossBomberBehaviour::Awake() {
     BaseEnemyBehavior::Awake();
-    shootFire = EnemyParticle(shootParticle);
+    shootFire = NamedParticle(shootParticle);
     if (bossCollider != nullptr) bossCollider->SetEnabled(false);
     if (shootPointTransform == nullptr) shootPointTransform = &GetTransform();
     if (leftFootTransform == nullptr) leftFootTransform = &GetTransform();
@@ -31,6 +31,7 @@ void BossBomberBehaviour::Awake() {
 void BossBomberBehaviour::OnDestroy() {
     GetRuntime().Timers().Cancel(screamTimer);
     GetRuntime().Timers().Cancel(punchTimer);
+    GetRuntime().Timers().Cancel(deathFallTimer);
     BaseEnemyBehavior::OnDestroy();
 }
 
@@ -253,10 +254,23 @@ void BossBomberBehaviour::OnDeath() {
     if (healthbarBehaviour != nullptr) healthbarBehaviour->DisableBar();
     if (bossCollider != nullptr) bossCollider->SetEnabled(false);
     if (baseHitCollider != nullptr) baseHitCollider->SetEnabled(false);
+    float deathFallSeconds = -1.0f;
     if (animatorRef != nullptr) {
         animatorRef->SetBool(ANIMATOR_SHOOTING_HASH, false);
         animatorRef->SetBool(ANIMATOR_RUN_HASH, false);
         animatorRef->Play(ANIMATOR_DEATH_HASH, 0, 0.0f);
+        deathFallSeconds = DeathFallSeconds();
+        // The ragdoll takes the parts over: an animator writing their poses would pull the loose
+        // bodies back every frame.
+        animatorRef->SetEnabled(false);
+    }
+    // The "Death" state no longer runs, so its fall moment (dust and shake) comes on the clip's time.
+    runtime.Timers().Cancel(deathFallTimer);
+    if (deathFallSeconds >= 0.0f) {
+        deathFallTimer = runtime.Timers().After(deathFallSeconds, Engine::TimeBase::Game, [this] {
+            deathFallTimer = {};
+            OnAnimatorCallback(EnemyCallbackType::BossDeathFall);
+        }, this);
     }
     shotsAmount = 0;
     runtime.Timers().Cancel(punchTimer);
@@ -267,7 +281,20 @@ void BossBomberBehaviour::OnDeath() {
     IEnemyTarget::OnEnemyDiedEvent.Raise(*this);
     HasTakenDamage = false;
     for (WeaponRigBehavior* rig : weapons) rig->SetEnabled(false);
-    // The bomber falls through its own "Death" clip; its model carries no loose part bodies.
+    StartRagdoll();
+}
+
+float BossBomberBehaviour::DeathFallSeconds() const {
+    const Engine::AnimatorController* controller = animatorRef != nullptr ? animatorRef->Controller() : nullptr;
+    if (controller == nullptr || controller->Layers.empty()) return -1.0f;
+    for (const Engine::AnimatorState& state : controller->Layers.front().States) {
+        if (state.Hash != ANIMATOR_DEATH_HASH || state.Clip == nullptr) continue;
+        const float speed = state.Speed > 0.0f ? state.Speed : 1.0f;
+        for (const Engine::AnimationClipEvent& event : state.Clip->Events) {
+            if (event.FunctionName == "BossDeathFall") return event.Time / speed;
+        }
+    }
+    return -1.0f;
 }
 
 }  // namespace Kelvarin::Strandfire

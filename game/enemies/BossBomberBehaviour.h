@@ -5,15 +5,17 @@
 // Lifecycle: initialised hidden and invulnerable (it reads dead, so bullets and the player's
 // detector ignore it) -> Enter() when the player is within EnterDistance: the model shows and the
 // "Enter" clip plays -> BossEnterFall: it lands and becomes a target -> BossEnterFallFinished:
-// OnEntered (the machine starts fighting) -> death: the "Death" clip, drops and the kill, once.
+// OnEntered (the machine starts fighting) -> death, once: the "Death" state is entered, then the
+// animator stops and the model's part bodies fall loose with the blast (frozen 2 s later); drops
+// and the kill.
 //
 // Designer data: the tuning sits in its EnemyStats row (band, kick, cool-down, bombs); the
 // template gives the parts (graphics, weapon and its holder, shoot point, feet, back), the
 // height curve of a bomb's flight and the shoot particle. Bomb damage and the kick's half of the
 // player's health do not use the level's damage table.
 #include "engine/time/EaseCurve.h"
+#include "game/core/NamedParticle.h"
 #include "game/enemies/BaseEnemyBehavior.h"
-#include "game/enemies/EnemyParticle.h"
 
 #include <memory>
 #include <string>
@@ -46,10 +48,10 @@ public:
     static constexpr float ShakeGain = 1.4f;
     static constexpr int BombPoolInitialSize = 3;
 
-    static inline EnemyParticle StepParticle{"Boss Step"};
-    static inline EnemyParticle DeathFallParticle{"Boss Death Fall"};
-    static inline EnemyParticle EnterFallParticle{"Boss Enter Fall"};
-    static inline EnemyParticle KickParticle{"Boss Kick"};
+    static inline NamedParticle StepParticle{"Boss Step"};
+    static inline NamedParticle DeathFallParticle{"Boss Death Fall"};
+    static inline NamedParticle EnterFallParticle{"Boss Enter Fall"};
+    static inline NamedParticle KickParticle{"Boss Kick"};
 
     BossBomberBehaviour() { tier = EnemyTier::Boss; }
 
@@ -108,8 +110,11 @@ private:
     void Shake(float seconds, float gain) const;
     void SetWeaponShown(bool shown);
     [[nodiscard]] Engine::ObjectPool* BombPool();
+    // When the "Death" clip's BossDeathFall event comes, in seconds from the clip's start; -1
+    // without one.
+    [[nodiscard]] float DeathFallSeconds() const;
 
-    EnemyParticle shootFire;
+    NamedParticle shootFire;
     float sqrSpeed = 1.0f;
     Engine::Vector3 bombPoint{0.0f};
     int shotsAmount = 0;
@@ -117,6 +122,7 @@ private:
     bool hasDied = false;
     Engine::TimerHandle screamTimer;
     Engine::TimerHandle punchTimer;
+    Engine::TimerHandle deathFallTimer;
 };
 
 }  // namespace Kelvarin::Strandfire

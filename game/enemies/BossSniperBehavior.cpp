@@ -21,7 +21,7 @@ namespace M = Engine::Math;
 
 void BossSniperBehavior::Awake() {
     BaseEnemyBehavior::Awake();
-    gunFire = EnemyParticle(gunFireParticle);
+    gunFire = NamedParticle(gunFireParticle);
     if (shootingPoint == nullptr) shootingPoint = &GetTransform();
     if (collisionLayer == 0) collisionLayer = Engine::LayerMask::GetMask({"Obstacle", "Player"});
     lasers.clear();

@@ -13,9 +13,9 @@
 // Designer data: aim times, laser thickness and segment count in its EnemyStats row; the template
 // gives the shooting point, the segment renderers (extra ones are made from the first up to the
 // row's count), colours, the aura and the positions it walks when the room gives it none.
+#include "game/core/NamedParticle.h"
 #include "game/enemies/BaseEnemyBehavior.h"
 #include "game/enemies/BossSniperLaserLine.h"
-#include "game/enemies/EnemyParticle.h"
 
 #include <string>
 #include <vector>
@@ -70,7 +70,7 @@ private:
     void BuildLasers();
     void Fire();
 
-    EnemyParticle gunFire;
+    NamedParticle gunFire;
     std::vector<BossSniperLaserLine> lasers;
     std::vector<Engine::Vector3> lasetHitPoints;
     std::vector<Engine::Vector3> placedPositions;

@@ -3,8 +3,8 @@
 // it; it turns at each bounce) and vanishes at the path's end, hurting a player it touches there. Only the player character stops
 // it. Given no path (the aim ended before the laser was laid), it flies straight along its
 // forward like any enemy bullet, stopping at obstacles.
+#include "game/core/NamedParticle.h"
 #include "game/enemies/EnemyBulletBehavior.h"
-#include "game/enemies/EnemyParticle.h"
 
 #include <vector>
 
@@ -17,7 +17,7 @@ namespace Kelvarin::Strandfire {
 
 class BossSniperBulletBehavior final : public EnemyBulletBehavior {
 public:
-    static inline EnemyParticle BounceParticle{"Minigun Wall Hit"};
+    static inline NamedParticle BounceParticle{"Minigun Wall Hit"};
 
     void InitialiseBullet(float bulletDamage, float bulletSpeed, float selfDestroyAfter,
                           const std::vector<Engine::Vector3>& path);

@@ -11,8 +11,8 @@ namespace M = Engine::Math;
 
 void CowboyEnemyBehavior::Awake() {
     BaseEnemyBehavior::Awake();
-    leftGunFire = EnemyParticle(leftGunFireParticle);
-    rightGunFire = EnemyParticle(rightGunFireParticle);
+    leftGunFire = NamedParticle(leftGunFireParticle);
+    rightGunFire = NamedParticle(rightGunFireParticle);
     if (leftShootPoint == nullptr) leftShootPoint = &GetTransform();
     if (rightShootPoint == nullptr) rightShootPoint = &GetTransform();
 }
@@ -35,7 +35,7 @@ void CowboyEnemyBehavior::OnAnimatorCallback(EnemyCallbackType callback) {
     }
 }
 
-void CowboyEnemyBehavior::Fire(Engine::Transform& shootPoint, EnemyParticle& particle) {
+void CowboyEnemyBehavior::Fire(Engine::Transform& shootPoint, NamedParticle& particle) {
     Engine::ObjectPool* pool = EnemyPools::BulletPool(GetRuntime(), stats.bulletTemplate);
     if (pool == nullptr) return;
     EnemyBulletBehavior* bullet = EnemyPools::TakeBullet(*pool, shootPoint);

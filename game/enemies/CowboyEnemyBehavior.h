@@ -1,8 +1,8 @@
 #pragma once
 // The cowboy: two revolvers, one shot from each hand per attack (the RightHit and LeftHit events),
 // each bullet aimed at where the player stands, level with the gun.
+#include "game/core/NamedParticle.h"
 #include "game/enemies/BaseEnemyBehavior.h"
-#include "game/enemies/EnemyParticle.h"
 
 #include <string>
 
@@ -28,10 +28,10 @@ protected:
     void FixedUpdate() override;
 
 private:
-    void Fire(Engine::Transform& shootPoint, EnemyParticle& particle);
+    void Fire(Engine::Transform& shootPoint, NamedParticle& particle);
 
-    EnemyParticle leftGunFire;
-    EnemyParticle rightGunFire;
+    NamedParticle leftGunFire;
+    NamedParticle rightGunFire;
 };
 
 }  // namespace Kelvarin::Strandfire

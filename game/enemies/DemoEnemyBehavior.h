@@ -6,7 +6,7 @@
 // Demo shot before that dies normally and does not explode.
 #include "engine/core/GameObject.h"
 #include "engine/time/TweenCase.h"
-#include "game/enemies/EnemyParticle.h"
+#include "game/core/NamedParticle.h"
 #include "game/enemies/BaseEnemyBehavior.h"
 
 namespace Kelvarin::Strandfire {
@@ -14,8 +14,8 @@ namespace Kelvarin::Strandfire {
 class DemoEnemyBehavior final : public BaseEnemyBehavior {
 public:
     static constexpr int ANIMATOR_ATTACK_HASH = Engine::AnimatorHash("Attack");
-    static inline EnemyParticle ExplosionParticle{"Bomber Explosion"};
-    static inline EnemyParticle ExplosionDecalParticle{"Bomber Explosion Decal"};
+    static inline NamedParticle ExplosionParticle{"Bomber Explosion"};
+    static inline NamedParticle ExplosionDecalParticle{"Bomber Explosion Decal"};
     static constexpr float CircleGrowSeconds = 1.66f;
     static constexpr float CircleStartHeight = 0.2f;
     static constexpr float ExplosionHeight = 0.1f;

@@ -7,7 +7,7 @@
 // continuous Rigidbody (swept each physics step, so a fast bullet never passes through a wall),
 // and optionally a TrailRenderer.
 #include "engine/core/Behaviour.h"
-#include "game/enemies/EnemyParticle.h"
+#include "game/core/NamedParticle.h"
 
 #include <vector>
 
@@ -19,8 +19,8 @@ namespace Kelvarin::Strandfire {
 
 class EnemyBulletBehavior : public Engine::Behaviour {
 public:
-    static inline EnemyParticle PlayerHitParticle{"Shotgun Hit"};
-    static inline EnemyParticle WallHitParticle{"Shotgun Wall Hit"};
+    static inline NamedParticle PlayerHitParticle{"Shotgun Hit"};
+    static inline NamedParticle WallHitParticle{"Shotgun Wall Hit"};
     static constexpr float NeverSelfDestroy = -1.0f;
 
     // Designer data (optional).

@@ -15,7 +15,7 @@
 #include "engine/time/Ease.h"
 #include "engine/time/TimerService.h"
 #include "engine/time/TweenCase.h"
-#include "game/enemies/EnemyParticle.h"
+#include "game/core/NamedParticle.h"
 
 #include <vector>
 
@@ -28,8 +28,8 @@ namespace Kelvarin::Strandfire {
 
 class GrenadeBehavior final : public Engine::Behaviour {
 public:
-    static inline EnemyParticle ExplosionParticle{"Bomber Explosion"};
-    static inline EnemyParticle ExplosionDecalParticle{"Bomber Explosion Decal"};
+    static inline NamedParticle ExplosionParticle{"Bomber Explosion"};
+    static inline NamedParticle ExplosionDecalParticle{"Bomber Explosion Decal"};
     static constexpr float FuseAfterLanding = 0.5f;  // s
     static constexpr float LandingVelocityLimit = 100.0f;
     static constexpr float MarkerColorExtraSeconds = 0.5f;

@@ -2,14 +2,14 @@
 // The bat enemy: chases the player and swings when in reach; the swing's Hit event hurts a
 // player within `hitRadius`. Each swing slows it down for a moment (it walks, at
 // slowDownSpeedMult of its speed), so a kiting player can break away.
-#include "game/enemies/EnemyParticle.h"
+#include "game/core/NamedParticle.h"
 #include "game/enemies/BaseEnemyBehavior.h"
 
 namespace Kelvarin::Strandfire {
 
 class MeleeEnemyBehaviour final : public BaseEnemyBehavior {
 public:
-    static inline EnemyParticle MeleeHitParticle{"Enemy Melee Hit"};
+    static inline NamedParticle MeleeHitParticle{"Enemy Melee Hit"};
     static constexpr int ANIMATOR_ATTACK_HASH = Engine::AnimatorHash("Attack");
 
     // --- designer data

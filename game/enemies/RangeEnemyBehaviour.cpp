@@ -11,7 +11,7 @@ namespace M = Engine::Math;
 
 void RangeEnemyBehaviour::Awake() {
     BaseEnemyBehavior::Awake();
-    gunFire = EnemyParticle(gunFireParticle);
+    gunFire = NamedParticle(gunFireParticle);
     if (shootPointTransform == nullptr) shootPointTransform = &GetTransform();
 }
 

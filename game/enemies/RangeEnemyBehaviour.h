@@ -2,7 +2,7 @@
 // The pistol enemy: aims, fires one bullet along its facing on the shot's Hit event, and keeps
 // its distance (flees a player who comes too close). With `canReload` the attack lasts until the
 // reload event instead of the shot's end.
-#include "game/enemies/EnemyParticle.h"
+#include "game/core/NamedParticle.h"
 #include "game/enemies/BaseEnemyBehavior.h"
 
 #include <string>
@@ -31,7 +31,7 @@ protected:
 private:
     void Fire();
 
-    EnemyParticle gunFire;
+    NamedParticle gunFire;
 };
 
 }  // namespace Kelvarin::Strandfire

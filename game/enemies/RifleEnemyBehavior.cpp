@@ -15,7 +15,7 @@ namespace M = Engine::Math;
 
 void RifleEnemyBehavior::Awake() {
     BaseEnemyBehavior::Awake();
-    gunFire = EnemyParticle(gunFireParticle);
+    gunFire = NamedParticle(gunFireParticle);
     if (shootingPoint == nullptr) shootingPoint = &GetTransform();
     HideAimLine();
 }

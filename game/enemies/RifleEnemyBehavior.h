@@ -4,8 +4,8 @@
 // first obstacle, at most `aimLineLength` units) for `aimLineDuration` seconds; then it fires one
 // straight, fast bullet exactly along that line (the "Shoot" clip's Hit event). A player who sees
 // the line and steps out of it is not hit; one who stays is. HitFinish ends the attack.
+#include "game/core/NamedParticle.h"
 #include "game/enemies/BaseEnemyBehavior.h"
-#include "game/enemies/EnemyParticle.h"
 
 #include <string>
 
@@ -43,7 +43,7 @@ private:
     void HideAimLine();
     void Fire();
 
-    EnemyParticle gunFire;
+    NamedParticle gunFire;
     bool aimLocked = false;
     Engine::TimerHandle shotTimer;
 };

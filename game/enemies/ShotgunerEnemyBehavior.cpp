@@ -11,8 +11,8 @@ namespace M = Engine::Math;
 
 void ShotgunerEnemyBehavior::Awake() {
     BaseEnemyBehavior::Awake();
-    shootBurst = EnemyParticle(shootParticle);
-    reloadBurst = EnemyParticle(reloadParticle);
+    shootBurst = NamedParticle(shootParticle);
+    reloadBurst = NamedParticle(reloadParticle);
     if (shootPoint == nullptr) shootPoint = &GetTransform();
 }
 

@@ -2,8 +2,8 @@
 // The shotgunner: a short-range volley of `bulletsCount` pellets, the first straight at the
 // player and the others fanned out between a quarter and a half of `spreadAngle` to either side;
 // the pellets fly `attackDistance` + 10 units. The reload event only shows its particle.
+#include "game/core/NamedParticle.h"
 #include "game/enemies/BaseEnemyBehavior.h"
-#include "game/enemies/EnemyParticle.h"
 
 #include <string>
 
@@ -30,8 +30,8 @@ protected:
 private:
     void FireVolley();
 
-    EnemyParticle shootBurst;
-    EnemyParticle reloadBurst;
+    NamedParticle shootBurst;
+    NamedParticle reloadBurst;
 };
 
 }  // namespace Kelvarin::Strandfire

@@ -15,7 +15,7 @@ namespace M = Engine::Math;
 
 void SniperEnemyBehavior::Awake() {
     BaseEnemyBehavior::Awake();
-    gunFire = EnemyParticle(gunFireParticle);
+    gunFire = NamedParticle(gunFireParticle);
     if (weaponExit == nullptr) weaponExit = &GetTransform();
     if (laserRenderer == nullptr && laserTransform != nullptr) {
         laserRenderer = laserTransform->GetGameObject().GetComponent<Engine::MeshRenderer>();

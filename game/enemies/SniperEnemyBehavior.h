@@ -3,7 +3,7 @@
 // laser shows yellow (`alertColor`) while the sniper tracks the player, turns red (`redColor`)
 // for the last moments, and with `isRedStatic` the sniper stops turning once it is red, so a
 // moving player can step out of the line of fire. One fast bullet along its facing on Hit.
-#include "game/enemies/EnemyParticle.h"
+#include "game/core/NamedParticle.h"
 #include "game/enemies/BaseEnemyBehavior.h"
 
 #include <string>
@@ -45,7 +45,7 @@ protected:
 
 private:
     void Fire();
-    EnemyParticle gunFire;
+    NamedParticle gunFire;
 };
 
 }  // namespace Kelvarin::Strandfire

@@ -4,8 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +28,7 @@
 #include "game/character/WeaponsController.h"
 #include "game/core/Link.h"
 #include "game/core/FloatingTextController.h"
+#include "game/core/ParticlesController.h"
 #include "game/core/Vibration.h"
 #include "game/enemies/BalanceController.h"
 #include "game/enemies/BaseEnemyBehavior.h"
@@ -129,6 +128,7 @@ void ResetClassWideState() {
     CurrenciesController::Reset();
     ExperienceController::Reset();
     FloatingTextController::Reset();
+    ParticlesController::Reset();
     Strandfire::BaseEnemyBehavior::ResetStatics();
     LevelSystem::WeaponCardDropBehaviour::ResetStatics();
     Strandfire::BalanceController::ResetAll();
@@ -145,8 +145,6 @@ GameBootstrap::GameBootstrap(Engine::Runtime& owner, GameBootOptions bootOptions
     ResetClassWideState();
     // Room slots become the enemies of the database (a test may put its own in before Start).
     Strandfire::EnemyFactory::Install();
-    // The particle looks the game plays by name (checked with the content).
-    Engine::RenderWorld::Of(runtime).Particles().Library().LoadDirectory(options.Content->PathOf("Particles").string());
     preferences = std::make_unique<Engine::Preferences>(options.DataFolder / Engine::Preferences::FileName);
     Game::GameData::GameData::Initialise(*preferences);
     UserSettings().Init(*preferences);
@@ -266,6 +264,8 @@ void GameBootstrap::BuildGameScene() {
     controller.AddComponent<CurrenciesController>();
     controller.AddComponent<ExperienceController>();
     controller.AddComponent<FloatingTextController>();
+    // The particle looks the game plays by name (checked with the content).
+    controller.AddComponent<ParticlesController>().particlesFolder = options.Content->PathOf("Particles").string();
     controller.AddComponent<Strandfire::EnemyController>();
     controller.AddComponent<Strandfire::BalanceController>();
     controller.AddComponent<Buffer::BufferManager>();

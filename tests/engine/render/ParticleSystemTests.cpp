@@ -91,6 +91,13 @@ TEST(ParticleSystem, FullPoolReplacesTheOldestAndUnknownNamesLogOnce) {
     EXPECT_EQ(system.Play("Nope", {}), 0);
     EXPECT_EQ(system.Play("Nope", {}), 0);
     EXPECT_EQ(log.Count("[Particles]: no particle burst named 'Nope'"), 1);
+    // Plays are counted per burst, whether by name or by id; an unknown one counts nowhere.
+    const int upgrade = system.Library().IdOf("Gun Upgrade");
+    system.Play(system.Library().IdOf("Hit"), {});
+    EXPECT_EQ(system.PlayCount(upgrade), 2);
+    EXPECT_EQ(system.PlayCount(system.Library().IdOf("Hit")), 1);
+    EXPECT_EQ(system.PlayCount(-1), 0);
+    EXPECT_EQ(system.PlayCount(system.Library().Count()), 0);
 }
 
 TEST(ParticleSystem, CurrentRuntimeParticlesSimulateInTheFrame) {

@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "game/startup/GameContent.h"
@@ -131,6 +132,62 @@ TEST(BossRoom, TheBomberDropsInOnlyWhenThePlayerComesNearAndIsShotDown) {
     EXPECT_EQ(room.kills, 1);
     EXPECT_TRUE(LevelSystem::ActiveRoom::AreAllEnemiesDead());
     EXPECT_TRUE(boss->GetAnimator()->IsInState("Death"));
+    for (const Engine::LogLine& line : log.Lines()) EXPECT_NE(line.level, Engine::LogLevel::Error) << line.text;
+}
+
+TEST(BossRoom, TheShotDownBomberFallsApartWithTheBlastAndItsPartsSettleTwoSecondsLater) {
+    BossRoom room;
+    ASSERT_TRUE(room.report.Ok()) << (room.report.errors.empty() ? "" : room.report.errors.front());
+    Engine::LogCapture log;
+    auto* boss = dynamic_cast<BossBomberBehaviour*>(room.Spawn(EnemyType::BossBomber, {0.0f, 0.0f, 6.0f}));
+    ASSERT_NE(boss, nullptr);
+    Engine::Transform* model = boss->GetTransform().Find("Model");
+    ASSERT_NE(model, nullptr);
+    const std::vector<Engine::Rigidbody*> parts = model->GetGameObject().GetComponentsInChildren<Engine::Rigidbody>(true);
+    ASSERT_GE(parts.size(), 6u) << "legs, torso, head, arms and back fall loose";
+    for (const Engine::Rigidbody* part : parts) EXPECT_TRUE(part->IsKinematic()) << part->GetGameObject().Name() << " alive";
+    Engine::ParticleSystem& particles = Engine::RenderWorld::Of(room.runtime).Particles();
+    const int deathFall = particles.Library().IdOf("Boss Death Fall");
+    ASSERT_GE(deathFall, 0);
+
+    room.Fight(1.5f, false);
+    ASSERT_TRUE(boss->HasEntered());
+    for (const Engine::Rigidbody* part : parts) EXPECT_TRUE(part->IsKinematic()) << part->GetGameObject().Name() << " fighting";
+    // Shot down from in front of it, with the blast where the last shell came from.
+    const Vector3 from = room.chars.character->GetTransform().Position() + Vector3(0.0f, 1.0f, 0.0f);
+    for (int shot = 0; shot < 100 && !boss->IsDead(); ++shot) {
+        boss->TakeDamage(BossRoom::ShotDamage, from, Engine::Math::Normalized(boss->GetTransform().Position() - from));
+        if (!boss->IsDead()) room.runtime.RunFrames(6, BossRoom::Frame);
+    }
+    ASSERT_TRUE(boss->IsDead());
+    EXPECT_TRUE(boss->GetAnimator()->IsInState("Death"));
+    EXPECT_FALSE(boss->GetAnimator()->IsEnabled()) << "the ragdoll, not the clip, moves the parts now";
+    std::vector<Vector3> atDeath;
+    for (const Engine::Rigidbody* part : parts) {
+        EXPECT_FALSE(part->IsKinematic()) << part->GetGameObject().Name() << " right after death";
+        atDeath.push_back(part->GetTransform().Position());
+    }
+
+    room.runtime.RunFrames(30, BossRoom::Frame);  // 0.5 s
+    float farthest = 0.0f;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        farthest = std::max(farthest, Engine::Math::Distance(atDeath[i], parts[i]->GetTransform().Position()));
+    }
+    EXPECT_GT(farthest, 0.5f) << "the blast threw the parts";
+    room.runtime.RunFrames(42, BossRoom::Frame);  // 1.2 s after death
+    EXPECT_EQ(particles.PlayCount(deathFall), 1) << "the death clip's fall moment still raises its dust";
+    room.runtime.RunFrames(54, BossRoom::Frame);  // 2.1 s after death
+    std::vector<Vector3> settled;
+    for (const Engine::Rigidbody* part : parts) {
+        EXPECT_TRUE(part->IsKinematic()) << part->GetGameObject().Name() << " 2 s after death";
+        settled.push_back(part->GetTransform().Position());
+    }
+    room.runtime.RunFrames(30, BossRoom::Frame);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_LT(Engine::Math::Distance(settled[i], parts[i]->GetTransform().Position()), 1e-4f)
+            << parts[i]->GetGameObject().Name() << " stays where it lay";
+    }
+    EXPECT_EQ(room.kills, 1);
     for (const Engine::LogLine& line : log.Lines()) EXPECT_NE(line.level, Engine::LogLevel::Error) << line.text;
 }
 
