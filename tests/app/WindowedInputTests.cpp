@@ -193,10 +193,17 @@ TEST(WindowedInput, GamepadDrivesTheMenuThenMouseKeysAndStickMoveAndEscapeAndSta
     key("Escape again", SDL_SCANCODE_ESCAPE, Engine::Key::Escape);
     script.WaitFor("resumed by Escape", [&] { return IsRunning(runtime); }, 5.0);
 
+    bool nudge = false;
     script.Then("stick left", [&] {
         before = CharacterPosition();
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32767);
-    }, [&] { return input.MovementAxis().x < -0.5f; }, 5.0)
+    }, [&] {
+        // A virtual axis reports only changes; nudge it until the game has seen one (a busy
+        // machine can let SDL's joystick poll miss the first).
+        nudge = !nudge;
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, nudge ? -32767 : -32000);
+        return input.MovementAxis().x < -0.5f;
+    }, 5.0)
         .Pause("held", 0.8)
         .Then("stick released", [&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0); },
               [&] { return input.MovementAxis().x == 0.0f; }, 5.0);
