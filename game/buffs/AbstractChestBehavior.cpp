@@ -23,6 +23,7 @@ using LevelSystem::DropFallingStyle;
 void AbstractChestBehavior::Awake() { playerLayer = Engine::LayerMask::NameToLayer("Player"); }
 
 void AbstractChestBehavior::Init(const std::vector<DropData>& drops) {
+    CancelOpening();
     opened = false;
     dropData = drops;
     ShowParticle(true);
@@ -31,8 +32,33 @@ void AbstractChestBehavior::Init(const std::vector<DropData>& drops) {
 }
 
 void AbstractChestBehavior::OnDisable() {
-    // Back to the pool: whoever stood in the zone is gone with the room.
+    // Back to the pool: whoever stood in the zone is gone with the room, and an opening under way
+    // never finishes.
     playerInZone = false;
+    CancelOpening();
+}
+
+void AbstractChestBehavior::OnDestroy() { CancelOpening(); }
+
+void AbstractChestBehavior::CancelOpening() {
+    if (Engine::Runtime* runtime = Engine::Runtime::TryCurrent()) runtime->Timers().Cancel(openedTimer);
+    openedTimer = {};
+}
+
+void AbstractChestBehavior::StartOpening() {
+    opened = true;
+    SetTrigger(OpenTrigger);
+    Engine::AudioSystem::Get(GetRuntime()).Play(OpenSound);
+    CancelOpening();
+    openedTimer = GetRuntime().Timers().After(
+        OpenedDelaySeconds, Engine::TimeBase::Game,
+        [this] {
+            openedTimer = {};
+            HideParticleAndVibrate();
+            DropResources();
+            OnContentsDropped();
+        },
+        this);
 }
 
 bool AbstractChestBehavior::IsCharacterBody(const Engine::Collider& other) const {

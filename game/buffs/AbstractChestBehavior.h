@@ -14,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "engine/time/TimerService.h"
 #include "game/core/DuoInt.h"
 #include "game/level/DropData.h"
 #include "game/level/ILevelChest.h"
@@ -92,6 +93,7 @@ public:
 protected:
     void Awake() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
 
@@ -99,13 +101,20 @@ protected:
     void ShowParticle(bool visible);
     // The shared end of an opening: the particle goes, a light buzz.
     void HideParticleAndVibrate();
+    // Every kind opens the same way: the lid ("Open") and its sound at once, then after
+    // OpenedDelaySeconds the particle goes, the contents fly out and OnContentsDropped runs.
+    void StartOpening();
+    virtual void OnContentsDropped() {}
 
 private:
     [[nodiscard]] bool IsCharacterBody(const Engine::Collider& other) const;
     void DropCoins(const LevelSystem::DropData& drop, Engine::Vector3 centre);
 
+    void CancelOpening();
+
     int playerLayer = -1;
     bool playerInZone = false;
+    Engine::TimerHandle openedTimer;
 };
 
 }  // namespace Kelvarin::Buffer

@@ -40,8 +40,6 @@ nlohmann::json BubbleDescription() {
 
 void RewardedChestBehavior::Init(const std::vector<LevelSystem::DropData>& drops) {
     AbstractChestBehavior::Init(drops);
-    GetRuntime().Timers().Cancel(openedTimer);
-    openedTimer = {};
     waitingForAd = false;
     bubbleTween.Kill();
     isBubbleOpen = false;
@@ -116,20 +114,8 @@ void RewardedChestBehavior::OnAdAnswered(bool success) {
     waitingForAd = false;
     // A failed ad leaves the chest as it was: the player may try again.
     if (!success || opened || !GetGameObject().ActiveInHierarchy()) return;
-    opened = true;
-    SetTrigger(OpenTrigger);
     SetBubbleOpen(false);
-    Engine::AudioSystem::Get(GetRuntime()).Play(OpenSound);
-    Engine::TimerService& timers = GetRuntime().Timers();
-    timers.Cancel(openedTimer);
-    openedTimer = timers.After(
-        OpenedDelaySeconds, Engine::TimeBase::Game,
-        [this] {
-            openedTimer = {};
-            DropResources();
-            HideParticleAndVibrate();
-        },
-        this);
+    StartOpening();
 }
 
 void RewardedChestBehavior::LateUpdate() {
@@ -154,14 +140,12 @@ void RewardedChestBehavior::OnDisable() {
     isBubbleOpen = false;
     waitingForAd = false;
     if (Engine::GameObject* object = bubble.Get()) object->SetActive(false);
-    if (Engine::Runtime* runtime = Engine::Runtime::TryCurrent()) runtime->Timers().Cancel(openedTimer);
-    openedTimer = {};
 }
 
 void RewardedChestBehavior::OnDestroy() {
+    AbstractChestBehavior::OnDestroy();
     clickSubscription.Reset();
     bubbleTween.Kill();
-    if (Engine::Runtime* runtime = Engine::Runtime::TryCurrent()) runtime->Timers().Cancel(openedTimer);
     // The bubble lives on the interface's canvas, not under the chest.
     if (Engine::GameObject* object = bubble.Get()) object->GetRuntime().Destroy(*object);
 }

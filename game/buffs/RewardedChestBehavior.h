@@ -63,7 +63,6 @@ private:
     Engine::Ref<Engine::Button> rvButton;
     Engine::Subscription clickSubscription;
     Engine::TweenCase bubbleTween;
-    Engine::TimerHandle openedTimer;
 };
 
 }  // namespace Kelvarin::Buffer

@@ -27,7 +27,6 @@ void ZoneChestBehavior::Init(const std::vector<LevelSystem::DropData>& drops) {
     AbstractChestBehavior::Init(drops);
     StopOpening();
     circleTween.Kill();
-    GetRuntime().Timers().Cancel(openedTimer);
     SetCircleScale(0.0f);
     fillAmount = 0.0f;
     isRewarded = false;
@@ -69,22 +68,9 @@ void ZoneChestBehavior::Update() {
 
 void ZoneChestBehavior::Open() {
     isOpening = false;
-    opened = true;
-    SetTrigger(OpenTrigger);
     circleTween.Kill();
     SetCircleScale(0.0f);
-    Engine::AudioSystem::Get(GetRuntime()).Play(OpenSound);
-    Engine::TimerService& timers = GetRuntime().Timers();
-    timers.Cancel(openedTimer);
-    openedTimer = timers.After(
-        OpenedDelaySeconds, Engine::TimeBase::Game,
-        [this] {
-            openedTimer = {};
-            HideParticleAndVibrate();
-            DropResources();
-            OnOpened();
-        },
-        this);
+    StartOpening();
 }
 
 void ZoneChestBehavior::OnDisable() {
@@ -92,13 +78,11 @@ void ZoneChestBehavior::OnDisable() {
     // A chest taken back by its pool mid-way neither finishes opening nor opens the choice later.
     StopOpening();
     circleTween.Kill();
-    if (Engine::Runtime* runtime = Engine::Runtime::TryCurrent()) runtime->Timers().Cancel(openedTimer);
-    openedTimer = {};
 }
 
 void ZoneChestBehavior::OnDestroy() {
+    AbstractChestBehavior::OnDestroy();
     circleTween.Kill();
-    if (Engine::Runtime* runtime = Engine::Runtime::TryCurrent()) runtime->Timers().Cancel(openedTimer);
 }
 
 void ZoneChestBehavior::SetCircleScale(float scale) {

@@ -54,6 +54,7 @@ protected:
 
     // 0.3 s after the lid opened, the contents already thrown.
     virtual void OnOpened() = 0;
+    void OnContentsDropped() final { OnOpened(); }
 
 private:
     void StopOpening();
@@ -66,7 +67,6 @@ private:
     float fillAmount = 0.0f;
     Engine::Ref<Engine::WorldSpaceUi> circleUi;
     Engine::TweenCase circleTween;
-    Engine::TimerHandle openedTimer;
 };
 
 }  // namespace Kelvarin::Buffer
