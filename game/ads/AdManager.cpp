@@ -23,6 +23,13 @@ void AdManager::Init() {
     if (ServesAds()) gameAd->Init();
 }
 
+void AdManager::UseIntegration(Engine::Ref<IGameAd> integration) {
+    integrationPlatform = AdIntegrationPlatform::Max;
+    gameAd = std::move(integration);
+    isSkipAd = settings.IsSkipAd;
+    Init();
+}
+
 bool AdManager::ServesAds() const {
     return integrationPlatform != AdIntegrationPlatform::None && !isSkipAd && gameAd;
 }

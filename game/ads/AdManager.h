@@ -41,6 +41,8 @@ public:
 
     // Starts the integration when one serves ads.
     void Init();
+    // Serves ads through `integration` from now on (the mediation platform), and starts it.
+    void UseIntegration(Engine::Ref<IGameAd> integration);
 
     // Interstitial: reaches the integration only with an integration, no skip, both cool-downs
     // over and a pass level of at least InterProtectionLevel (the cool-down restarts then);
