@@ -238,9 +238,8 @@ void GameBootstrap::CreateLoadingScreen() {
     auto* background = PageLayout::FindComponent<Engine::Image>(*root, description->value("background", ""), missing);
     auto* message = PageLayout::FindComponent<Engine::Text>(*root, description->value("message", ""), missing);
     for (const std::string& part : missing) Engine::Log::ErrorF("{}: the loading screen has no {}", prefix, part);
+    // It keeps itself across the scene load, over the game scene until the first room is built.
     root->AddComponent<LoadingGraphics>(root->GetComponent<Engine::Canvas>(), background, message);
-    // It stays over the game scene until the first room is built.
-    runtime.DontDestroyOnLoad(*root);
 }
 
 void GameBootstrap::BuildGameScene() {
