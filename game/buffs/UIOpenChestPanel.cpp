@@ -266,18 +266,7 @@ void UIOpenChestPanel::SetAtkText(const std::string& text) {
 }
 
 void UIOpenChestPanel::ShowRequestErrorTip() {
-    Engine::GameObject* tip = requestErrorTip.Get();
-    if (tip == nullptr) return;
-    tip->SetActive(true);
-    Engine::TimerService& timers = GetRuntime().Timers();
-    timers.Cancel(errorTipTimer);
-    errorTipTimer = timers.After(
-        ErrorTipSeconds, Engine::TimeBase::Game,
-        [this] {
-            errorTipTimer = {};
-            SetActive(requestErrorTip.Get(), false);
-        },
-        this);
+    PageLayout::ShowForSeconds(requestErrorTip.Get(), ErrorTipSeconds, errorTipTimer, *this);
 }
 
 }  // namespace Kelvarin::Buffer

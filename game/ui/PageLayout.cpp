@@ -2,6 +2,7 @@
 
 #include "engine/content/JsonFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/UiLayout.h"
 
 namespace Kelvarin::PageLayout {
@@ -37,6 +38,16 @@ Engine::GameObject* FindObject(Engine::GameObject& root, std::string_view path, 
 
 void SetActive(Engine::GameObject* object, bool active) {
     if (object != nullptr) object->SetActive(active);
+}
+
+void ShowForSeconds(Engine::GameObject* message, float seconds, Engine::TimerHandle& timer, const Engine::Object& owner) {
+    if (message == nullptr) return;
+    message->SetActive(true);
+    Engine::TimerService& timers = message->GetRuntime().Timers();
+    timers.Cancel(timer);
+    timer = timers.After(
+        seconds, Engine::TimeBase::Game,
+        [ref = Engine::Ref<Engine::GameObject>(message)] { SetActive(ref.Get(), false); }, &owner);
 }
 
 }  // namespace Kelvarin::PageLayout

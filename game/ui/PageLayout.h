@@ -1,6 +1,8 @@
 #pragma once
 // Loading the JSON description of a page or overlay: one place for the file reading and the
 // layout building that every page shares, each error logged under the page's own prefix.
+#include "engine/time/TimerService.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -10,6 +12,7 @@
 
 namespace Engine {
 class GameObject;
+class Object;
 class Transform;
 }  // namespace Engine
 
@@ -42,6 +45,9 @@ T* FindComponent(Engine::GameObject& root, std::string_view path, std::vector<st
 Engine::GameObject* FindObject(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing);
 // Null-safe SetActive for optional parts.
 void SetActive(Engine::GameObject* object, bool active);
+// Shows `message` (may be null) for `seconds` of game time, then hides it; a second call starts
+// the time over. `timer` is the caller's handle of the hiding; `owner` cancels it with itself.
+void ShowForSeconds(Engine::GameObject* message, float seconds, Engine::TimerHandle& timer, const Engine::Object& owner);
 
 }  // namespace Kelvarin::PageLayout
 

@@ -211,14 +211,7 @@ void UIGameOver::Revive(bool success) {
         links.OnRevive();
     } else {
         links.OnReplayLevel();
-        if (Engine::GameObject* tip = requestErrorTip.Get()) {
-            tip->SetActive(true);
-            Engine::TimerService& timers = GetRuntime().Timers();
-            timers.Cancel(errorTipTimer);
-            errorTipTimer = timers.After(
-                ErrorTipSeconds, Engine::TimeBase::Game,
-                [this] { SetActive(requestErrorTip.Get(), false); }, this);
-        }
+        PageLayout::ShowForSeconds(requestErrorTip.Get(), ErrorTipSeconds, errorTipTimer, *this);
         return;
     }
     links.AddBuffer(Buffer::PlayerBuffer{.bufferType = Buffer::BufferType::WuDi,

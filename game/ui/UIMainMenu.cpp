@@ -332,17 +332,7 @@ bool UIMainMenu::IsFirstStart() {
 void UIMainMenu::PlayButtonSound() { Engine::AudioSystem::Get(GetRuntime()).Play(ButtonSound); }
 
 void UIMainMenu::ShowRequestFailed() {
-    Engine::GameObject* message = requestFailed.Get();
-    if (message == nullptr) return;
-    message->SetActive(true);
-    Engine::TimerService& timers = GetRuntime().Timers();
-    timers.Cancel(requestFailedTimer);
-    requestFailedTimer = timers.After(
-        RequestFailedSeconds, Engine::TimeBase::Game,
-        [this] {
-            if (Engine::GameObject* shown = requestFailed.Get()) shown->SetActive(false);
-        },
-        this);
+    PageLayout::ShowForSeconds(requestFailed.Get(), RequestFailedSeconds, requestFailedTimer, *this);
 }
 
 void UIMainMenu::PlayButton() {
