@@ -17,6 +17,7 @@
 #include "game/localization/MultiLanguageManager.h"
 #include "game/persistence/CurrenciesHelper.h"
 #include "game/ui/PageLayout.h"
+#include "game/ui/UIGamepadButton.h"
 #include "game/ui/PopAnimation.h"
 #include "game/ui/UIController.h"
 
@@ -64,6 +65,9 @@ void UIOpenChestPanel::Bind(Engine::GameObject& root, const nlohmann::json& desc
     std::vector<std::string> missing;
     std::vector<std::string> errors;
     closeChestPanel = FindComponent<Engine::Button>(root, Paths::CloseButton, missing);
+    if (Engine::Button* close = closeChestPanel.Get()) {
+        close->GetGameObject().AddComponent<UIGamepadButton>().Configure(*close, UIGamepadButtonTag::BuffChoice);
+    }
     hpText = FindComponent<Engine::Text>(root, Paths::HpText, missing);
     atkText = FindComponent<Engine::Text>(root, Paths::AtkText, missing);
     invincibleText = FindComponent<Engine::Text>(root, Paths::InvincibleText, missing);
@@ -79,6 +83,7 @@ void UIOpenChestPanel::Bind(Engine::GameObject& root, const nlohmann::json& desc
         if (parts.getMore == nullptr) missing.push_back(fmt::format("{}{} (its button)", Paths::OptionsRoot, i));
         UIChestReward& option = object->AddComponent<UIChestReward>();
         option.Bind(parts);
+        if (parts.getMore != nullptr) parts.getMore->GetGameObject().AddComponent<UIGamepadButton>().Configure(*parts.getMore, UIGamepadButtonTag::BuffChoice);
         options[static_cast<size_t>(i)] = &option;
     }
 
@@ -211,6 +216,7 @@ void UIOpenChestPanel::ShowInit(const std::vector<ChestReward>& chestRewards, in
 
 void UIOpenChestPanel::PlayShowAnimation() {
     EnableCanvas();
+    UIGamepadButton::EnableTag(UIGamepadButtonTag::BuffChoice);
     if (PopAnimation* pop = popAnimation.Get()) pop->ShowPopup();
     Engine::TimerService& timers = GetRuntime().Timers();
     timers.Cancel(timeStopTimer);
@@ -233,7 +239,14 @@ void UIOpenChestPanel::Hide() {
     }
 }
 
+bool UIOpenChestPanel::OnBackPressed() {
+    // Back declines the offer, as the close button does.
+    Engine::Button* close = closeChestPanel.Get();
+    return close != nullptr && close->GetGameObject().ActiveInHierarchy() && close->Click();
+}
+
 void UIOpenChestPanel::PlayHideAnimation() {
+    UIGamepadButton::DisableTag(UIGamepadButtonTag::BuffChoice);
     chestStatus = false;
     for (const Engine::Ref<UIChestReward>& option : options) {
         if (UIChestReward* widget = option.Get()) widget->EmptyListener();

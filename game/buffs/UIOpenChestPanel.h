@@ -84,6 +84,7 @@ public:
     // Clears ChestStatus, takes the options' clicks away, sets the time scale back to 1 and
     // dismisses the pop-up; the page reports itself closed once it has shrunk away.
     void PlayHideAnimation() override;
+    bool OnBackPressed() override;
 
     // Shows the three options (more are ignored, missing ones leave their widgets as they were),
     // the health and damage read-outs (non-zero arguments replace the character's numbers), hides

@@ -16,7 +16,7 @@ bool UIGamepadButton::IsTagActive(UIGamepadButtonTag tag) {
 }
 
 std::optional<UIGamepadButtonTag> UIGamepadButton::TagFromName(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, UIGamepadButtonTag>, 10> names{{
+    static constexpr std::array<std::pair<std::string_view, UIGamepadButtonTag>, 11> names{{
         {"None", UIGamepadButtonTag::None},
         {"Settings", UIGamepadButtonTag::Settings},
         {"MainMenu", UIGamepadButtonTag::MainMenu},
@@ -27,6 +27,7 @@ std::optional<UIGamepadButtonTag> UIGamepadButton::TagFromName(std::string_view 
         {"Complete", UIGamepadButtonTag::Complete},
         {"CharacterSuggestion", UIGamepadButtonTag::CharacterSuggestion},
         {"GameOver", UIGamepadButtonTag::GameOver},
+        {"BuffChoice", UIGamepadButtonTag::BuffChoice},
     }};
     for (const auto& [text, tag] : names) {
         if (text == name) return tag;

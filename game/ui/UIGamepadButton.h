@@ -26,6 +26,7 @@ enum class UIGamepadButtonTag : std::uint32_t {
     Complete = 64,
     CharacterSuggestion = 128,
     GameOver = 256,
+    BuffChoice = 512,
 };
 
 [[nodiscard]] constexpr UIGamepadButtonTag operator|(UIGamepadButtonTag a, UIGamepadButtonTag b) {

@@ -20,6 +20,7 @@
 #include "game/level/LevelController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIGame.h"
+#include "game/ui/UIGamepadButton.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ TEST(ChestScenario, StandingInAStandardChestsZoneOpensTheChoiceAndTheTakenBuffLa
     ASSERT_TRUE(ChoiceShown());
     RunFrames(game, 30);
     EXPECT_FLOAT_EQ(game.runtime->GetTime().timeScale, 0.0f);
+    EXPECT_TRUE(Kelvarin::UIGamepadButton::IsTagActive(Kelvarin::UIGamepadButtonTag::BuffChoice)) << "a gamepad reaches the options";
 
     // A free option that lasts the level, the strongest kind first.
     Kelvarin::Buffer::UIChestReward* taken = nullptr;
@@ -145,6 +147,7 @@ TEST(ChestScenario, StandingInAStandardChestsZoneOpensTheChoiceAndTheTakenBuffLa
     ASSERT_TRUE(taken->GetMoreButton()->Click());
     for (int i = 0; i < 600 && (ChoiceShown() || game.runtime->GetTime().timeScale == 0.0f); ++i) RunFrames(game, 1);
     ASSERT_FALSE(ChoiceShown());
+    EXPECT_FALSE(Kelvarin::UIGamepadButton::IsTagActive(Kelvarin::UIGamepadButtonTag::BuffChoice));
     game.RunSeconds(0.5f);
     EXPECT_FLOAT_EQ(game.runtime->GetTime().timeScale, 1.0f);
     ASSERT_TRUE(Kelvarin::Buffer::BufferManager::Instance()->HasBuffer(type));
