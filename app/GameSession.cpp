@@ -129,6 +129,7 @@ bool GameSession::Impl::Start() {
     boot.DataFolder = dataFolder->Root();
     boot.DeviceLocale = [this] { return app->Device().Locale(); };
     boot.Autoplay = options.autoplay;
+    boot.AutoplayEndless = options.endless;
     if (appOptions.Headless && !options.quiet) {
         boot.Progress = [this](const std::string& line) {
             std::printf("[%7.2f s] %s\n", static_cast<double>(runtime->GetTime().time), line.c_str());

@@ -42,6 +42,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles it)");
     app.add_flag("--quiet", o.quiet, "Print only errors and the summary");
     app.add_flag("--autoplay", o.autoplay, "Let the pilot play: it presses play on the main menu");
+    app.add_flag("--endless", o.endless,
+                 "With --autoplay: the pilot plays endless runs once the mode is open (the campaign until then)");
     try {
         app.parse(argc, argv);
         if (!window.empty()) {

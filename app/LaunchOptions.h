@@ -20,6 +20,7 @@ struct LaunchOptions {
     bool fullscreen = false;
     bool quiet = false;
     bool autoplay = false;            // the pilot presses the buttons a player presses
+    bool endless = false;             // with autoplay: endless runs once the mode is open
 };
 
 struct ParseResult {

@@ -23,6 +23,7 @@
 #include "game/analytics/GameTracker.h"
 #include "game/localization/MultiLanguageManager.h"
 #include "game/persistence/CurrenciesController.h"
+#include "game/persistence/GlobalSecondTimer.h"
 #include "game/persistence/SaveController.h"
 
 #include <fmt/format.h>
@@ -84,6 +85,8 @@ void LevelController::Reset() {
         runtime->Timers().Cancel(startGameplayTimer);
     }
     startGameplayTimer = {};
+    StopTimer();
+    GlobalSecondTimer::Reset();
     hooks = {};
     levelsDatabase = nullptr;
     levelSettings = nullptr;
@@ -108,6 +111,9 @@ void LevelController::Reset() {
     roomChestRewards.clear();
     wuJinRound = 0;
     curTime = -1;
+    wuJinTimerLoop = 0;
+    isFirstDied = false;
+    wuJinCoinsBanked = 0;
     copyEnemies.clear();
     anchorEnemies.clear();
     anchorEnemies.reserve(AnchorEnemiesCapacity);
@@ -254,7 +260,7 @@ void LevelController::LoadRoom(int index, bool isWuJin) {
 
     SpawnEnemiesOf(room, false);
 
-    if (isWuJin) Call(hooks.OnWuJinRoomLoaded);
+    if (isWuJin) OnWuJinRoomLoaded();
 
     if (levelSettings != nullptr) ActiveRoom::SpawnExitPoint(levelSettings->ExitPointTemplate().Name, room.exitPoint);
 
@@ -525,6 +531,10 @@ int LevelController::CurrentPassLevel() {
 }
 
 void LevelController::OnPlayerDied() {
+    if (isWuJinLevel) {
+        OnPlayerDiedInWuJin();
+        return;
+    }
     if (!isGameplayActive) return;
     isGameplayActive = false;
     OnPlayerDiedEvent.Raise();
@@ -594,6 +604,8 @@ void LevelController::UnloadLevel() {
         runtime->Timers().Cancel(startGameplayTimer);
     }
     startGameplayTimer = {};
+    // A run left for the menu takes its clocks with it.
+    if (isWuJinLevel) StopWuJinClocks();
     isWuJinLevel = false;
     NavMeshController::Reset();
     if (ILevelCharacter* character = CharacterBehaviour()) character->Disable();

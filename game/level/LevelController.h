@@ -18,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/time/TimerService.h"
+#include "game/buffs/PlayerBuffer.h"
 #include "game/level/DropData.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/LevelSave.h"
@@ -61,6 +62,10 @@ public:
     static constexpr int AnchorEnemiesCapacity = 50;
     // Game seconds a dead endless enemy lies before it is removed.
     static constexpr float WuJinBodyRemoveSeconds = 30.0f;
+    // Every endless wave brings this many enemies.
+    static constexpr int WuJinWaveSize = 50;
+    // A wave not cleared within this many game seconds gives way to the buff choice all the same.
+    static constexpr float WuJinWaveSeconds = 90.0f;
 
     LevelController() = delete;
 
@@ -127,6 +132,38 @@ public:
     // Nothing without a loaded level. The world's scenery pools stay until another world is
     // activated.
     static void UnloadLevel();
+
+    // --- endless mode (LevelControllerWuJin.cpp)
+    // Builds the endless world's level behind the menu and starts its survival clock; a stored run
+    // is resumed (its clock and waves here, its buffs when play starts). Nothing while a level is
+    // loaded.
+    static void LoadWuJinLevel(int worldIndex, int levelIndex);
+    // One wave of WuJinWaveSize enemies over the room's anchors, of kinds drawn from its copies, at
+    // enemy level WuJinRound() + 1; the previous wave's dead go. With `isNeedReCalc` the mesh is
+    // rebuilt and every enemy of the room starts again once it is ready (the first wave starts
+    // with play instead).
+    static void AddRandomEnemy(bool isNeedReCalc);
+    // The 90-second wave timer from a full period; its expiry counter starts at the waves cleared.
+    static void StartTimer();
+    static void StopTimer();
+    [[nodiscard]] static bool HasWaveTimer();
+    static void PauseWaveTimer();
+    static void ResumeWaveTimer();
+    // One second of the run went by.
+    static void OnTimeUpdate();
+    // The run's one revivable death: clocks held, the failure page with its revive offer.
+    static void OnPlayerFirstDiedInWuJin();
+    // The revive was taken: clocks run on.
+    static void OnPlayerReceiveInWuJin();
+    // The run's one revivable death is still to come.
+    [[nodiscard]] static bool IsFirstDied() { return isFirstDied; }
+    [[nodiscard]] static int WuJinTimerLoop() { return wuJinTimerLoop; }
+    // The run being played, kept to be resumed (time, waves cleared, `buffers`); the coins picked
+    // up so far are paid into the wallet now, so a resumed run neither loses nor repeats them.
+    // False (nothing stored) outside an endless run or once its character died for good.
+    static bool StoreWuJinRun(std::vector<Buffer::PlayerBuffer> buffers);
+    // "03:07": whole minutes (not capped at 59) and seconds, two digits each at least.
+    [[nodiscard]] static std::string FormatWuJinTime(int seconds);
 
     // --- rewards, kills and coins
     // `value` in `partsAmount` equal parts with the remainder on the last (10 over 3: 3, 3, 4;
@@ -229,6 +266,11 @@ private:
     static void DestroyPedestal();
     static void SetMovementControl(bool enabled);
     [[nodiscard]] static int WalletCoins();
+    // The endless room was placed: a stored run's clock and waves, then the first wave.
+    static void OnWuJinRoomLoaded();
+    // The endless run ends: clocks stopped, best time, result page, coins paid.
+    static void OnPlayerDiedInWuJin();
+    static void StopWuJinClocks();
 
     static inline LevelHooks hooks;
     static inline LevelsDatabase* levelsDatabase = nullptr;
@@ -254,6 +296,11 @@ private:
     static inline std::vector<std::vector<DropData>> roomChestRewards;
     static inline int wuJinRound = 0;
     static inline int curTime = -1;
+    static inline int wuJinTimerLoop = 0;
+    static inline bool isFirstDied = false;
+    // Coins of this run already paid when it was stored (they still count on its result page).
+    static inline int wuJinCoinsBanked = 0;
+    static inline Engine::TimerHandle timer;  // the wave timer
     static inline std::vector<EnemyEntityData> copyEnemies;
     static inline std::vector<EnemyEntityData> anchorEnemies;
     static inline Engine::Ref<ILevelPedestal> pedestalBehavior;

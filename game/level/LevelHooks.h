@@ -9,6 +9,7 @@
 #include "game/core/Link.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -54,8 +55,14 @@ struct LevelHooks {
     // --- endless mode
     // Every enemy of the endless room is dead: the buff choice opens.
     Link<void()> ShowBufferSelect{"LevelHooks", "ShowBufferSelect"};
-    // The endless room was placed: restore the saved clock and waves, spawn the first wave.
-    Link<void()> OnWuJinRoomLoaded{"LevelHooks", "OnWuJinRoomLoaded"};
+    // The HUD's survival clock shows these seconds.
+    Link<void(int seconds)> HudSetTime{"LevelHooks", "HudSetTime"};
+    // The run's revivable death: the game controller's failure page (the level stays active).
+    Link<void()> ShowFirstFailurePage{"LevelHooks", "ShowFirstFailurePage"};
+    // The run ended: the endless result page with the run's time, the best time, the coins
+    // collected and the wave reached (ready-made texts), shown.
+    Link<void(const std::string& time, const std::string& bestTime, const std::string& coins, const std::string& wave)>
+        ShowEndlessResult{"LevelHooks", "ShowEndlessResult"};
 
     // --- HUD
     Link<void(int coins)> HudSetCoins{"LevelHooks", "HudSetCoins"};

@@ -30,6 +30,8 @@
 #include "game/ui/RewardedVideoButton.h"
 #include "game/ui/UICharacterSuggestion.h"
 #include "game/ui/UIComplete.h"
+#include "game/ui/UIEndlessGameOver.h"
+#include "game/persistence/GameData.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIPage.h"
@@ -55,6 +57,10 @@ GameAutoplay::GameAutoplay(Engine::Runtime& owner, Report reportLine) : runtime(
         // The coins picked up are paid to the wallet right after this event; the line follows the
         // payout (timers run later in the same frame) so it tells what the player now owns.
         const int collected = LevelController::LastLevelMoneyCollected();
+        if (LevelController::IsWuJinLevel()) {
+            deathReport = runtime.Timers().After(0.0f, Engine::TimeBase::Real, [this, collected] { ReportEndlessRun(collected); });
+            return;
+        }
         deathReport = runtime.Timers().After(0.0f, Engine::TimeBase::Real,
                                              [this, collected] { ReportLevelEnd("died", collected); });
     }));
@@ -113,6 +119,9 @@ void GameAutoplay::OnPageOpened(UIPage& page, std::type_index type) {
     } else if (type == std::type_index(typeid(Buffer::UIOpenChestPanel))) {
         auto* choice = dynamic_cast<Buffer::UIOpenChestPanel*>(&page);
         PressWhenReady(page, [this, choice] { return ChooseBuff(*choice); }, PagePressDelaySeconds);
+    } else if (type == std::type_index(typeid(UIEndlessGameOver))) {
+        auto* result = dynamic_cast<UIEndlessGameOver*>(&page);
+        PressWhenReady(page, [result] { return result->BackHome(); }, PagePressDelaySeconds);
     } else if (type == std::type_index(typeid(UIGameOver))) {
         auto* over = dynamic_cast<UIGameOver*>(&page);
         // The revive when it is offered; otherwise the replay, once it can be pressed.
@@ -150,6 +159,8 @@ void GameAutoplay::OnMainMenuShown(UIPage& menu) {
             // A new player's first level starts by itself and hides the menu first.
             if (m == nullptr || !m->IsPageDisplayed() || LevelController::IsGameplayActive()) return;
             upgradesBought += SpendCoins(report);
+            Engine::Button* endlessButton = m->EndlessButton();
+            if (endless && endlessButton != nullptr && endlessButton->IsInteractable() && endlessButton->Click()) return;
             m->PlayButton();
         },
         &menu);
@@ -192,6 +203,14 @@ void GameAutoplay::ReportStatus() {
     if (!report || !LevelController::IsGameplayActive()) return;
     static constexpr const char* Modes[] = {"idle", "approach", "strafe", "collect", "chest", "exit"};
     const Strandfire::AutopilotControl* control = pilot.Get();
+    if (LevelController::IsWuJinLevel()) {
+        report(fmt::format("autoplay endless wave {}, clock {}: {} enemies left, pilot {}, {} coins picked up",
+                           LevelController::WuJinRound() + 1, LevelController::FormatWuJinTime(LevelController::CurTime()),
+                           LevelSystem::ActiveRoom::GetAliveEnemies().size(),
+                           control != nullptr ? Modes[static_cast<int>(control->CurrentMode())] : "off",
+                           LevelController::LastLevelMoneyCollected()));
+        return;
+    }
     const auto* level = LevelController::CurrentLevelData();
     report(fmt::format("autoplay {} room {}/{}: {} enemies left, pilot {}, {} coins picked up",
                        LevelController::GetCurrentAreaText(), LevelController::CurrentRoomIndex() + 1,
@@ -225,6 +244,16 @@ Engine::Button* GameAutoplay::ChooseBuff(Buffer::UIOpenChestPanel& choice) {
     if (best == nullptr) return choice.CloseChestPanel();
     buffsTaken.emplace_back(Buffer::BufferTypeName(best->Reward().GetBufferType()));
     return best->GetMoreButton();
+}
+
+void GameAutoplay::ReportEndlessRun(int coins) {
+    ++endlessRuns;
+    if (!report) return;
+    const std::string buffs = buffsTaken.empty() ? "no buffs" : fmt::format("buffs {}", fmt::join(buffsTaken, " "));
+    buffsTaken.clear();
+    report(fmt::format("autoplay endless run {}: survived {} s, {} waves, best time {} s, {} coins, {}", endlessRuns,
+                       LevelController::CurTime(), LevelController::WuJinRound() + 1,
+                       Game::GameData::GameData::wuJinBestTime.Value(), coins, buffs));
 }
 
 void GameAutoplay::ReportLevelEnd(const std::string& result, std::optional<int> paidOut) {

@@ -58,6 +58,11 @@ public:
     // one line per purchase: what was bought, its new stage, the price and the wallet after it.
     static int SpendCoins(const Report& reportPurchase = {});
 
+    // Endless runs instead of the campaign once the endless button is open: the pilot survives as
+    // long as it can, revives once, and after the final death reports the run and starts another.
+    void SetEndless(bool on) { endless = on; }
+    [[nodiscard]] bool IsEndless() const { return endless; }
+
     [[nodiscard]] Strandfire::AutopilotControl* Pilot() const { return pilot.Get(); }
     [[nodiscard]] int UpgradesBought() const { return upgradesBought; }
 
@@ -71,6 +76,8 @@ private:
     // The option the pilot takes on the buff choice, or the close button.
     Engine::Button* ChooseBuff(Buffer::UIOpenChestPanel& choice);
     void ReportStatus();
+    // One line per finished endless run: time survived, waves, best time, coins, buffs.
+    void ReportEndlessRun(int coins);
 
     Engine::Runtime& runtime;
     Report report;
@@ -78,6 +85,8 @@ private:
     std::vector<Engine::Subscription> subscriptions;
     Engine::TimerHandle statusTimer;
     Engine::TimerHandle deathReport;
+    bool endless = false;
+    int endlessRuns = 0;
     float levelStartTime = 0.0f;
     std::chrono::steady_clock::time_point levelStartWall = std::chrono::steady_clock::now();
     std::string levelName;

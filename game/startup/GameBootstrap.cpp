@@ -172,13 +172,6 @@ void GameBootstrap::Report(const std::string& line) const {
 
 const std::vector<std::string>& GameBootstrap::UnbuiltLinks() {
     static const std::vector<std::string> unbuilt = {
-        // The endless mode.
-        "CharacterLinks.IsWuJinFirstDeathPending",
-        "CharacterLinks.OnPlayerFirstDiedInWuJin",
-        "GameControllerLinks.OnPlayerReceiveInWuJin",
-        "LevelHooks.OnWuJinRoomLoaded",
-        "MainMenuLinks.LoadWuJinLevel",
-        "UIGameOverLinks.TriggerFinalDeath",
         // The upgrade pages, their power overlay and tours, and the menu's experience bar,
         // flying coins and dotted background.
         "CurrenciesController.RegisterFloatingCloud",
@@ -271,6 +264,7 @@ void GameBootstrap::BuildGameScene() {
     controller.AddComponent<GameController>();
     if (options.Autoplay) {
         autoplay = std::make_unique<GameAutoplay>(runtime, [this](const std::string& line) { Report(line); });
+        autoplay->SetEndless(options.AutoplayEndless);
         autoplay->CreatePilot();
     }
     WirePages();
@@ -321,6 +315,7 @@ void GameBootstrap::WireLevelFlow() {
     links.ReceiveWuJin = [] {
         if (auto* character = Strandfire::CharacterBehaviour::Instance()) character->ReceiveWuJin();
     };
+    links.OnPlayerReceiveInWuJin = [] { LevelController::OnPlayerReceiveInWuJin(); };
     links.SetCameraEnemyShift = [](bool on) { Strandfire::CameraController::SetCameraShiftState(on); };
     links.ActivateMenuCamera = [] { Strandfire::CameraController::EnableCamera(Strandfire::CameraType::Menu); };
     // Loaded and checked with the content at start-up; here its pools join this runtime.
@@ -486,11 +481,21 @@ void GameBootstrap::WireLevelFlow() {
     subscriptions.push_back(LevelController::OnLevelBuiltEvent.Subscribe([this] {
         CheckWiring();
         const auto* level = LevelController::CurrentLevelData();
+        if (LevelController::IsWuJinLevel()) {
+            Report(fmt::format("endless level built (wave {}, {} s)", LevelController::WuJinRound() + 1,
+                               LevelController::CurTime()));
+            return;
+        }
         Report(fmt::format("level {} built ({} rooms)", LevelController::GetCurrentAreaText(),
                            level != nullptr ? level->Rooms().size() : 0));
     }));
     subscriptions.push_back(LevelController::OnLevelStartedEvent.Subscribe([this] {
-        Report(fmt::format("level {} started", LevelController::GetCurrentAreaText()));
+        if (LevelController::IsWuJinLevel()) {
+            Report(fmt::format("endless run started (wave {}, {} s)", LevelController::WuJinRound() + 1,
+                               LevelController::CurTime()));
+        } else {
+            Report(fmt::format("level {} started", LevelController::GetCurrentAreaText()));
+        }
         // The strip of level previews belongs to the menu's moment; in play it would cover the room.
         if (LevelProgressionPanel* strip = UIGame::LevelProgressionPanelStatic()) strip->Hide();
     }));
@@ -614,6 +619,7 @@ void GameBootstrap::WirePages() {
         if (UIController* pages = UIController::TryInstance()) pages->ShowPage<UIMainMenu>();
     };
 
+    WireEndless();
 }
 
 void GameBootstrap::CreatePageStack() {
@@ -686,6 +692,9 @@ void GameBootstrap::LoadEndScreens(UIController& pages, Engine::Transform* root,
     over.IsWuJinLevel = [] { return LevelSystem::LevelController::IsWuJinLevel(); };
     over.OnRevive = [] { GameController::OnRevive(); };
     over.OnWuJinRevive = [] { GameController::OnWuJinRevive(); };
+    over.TriggerFinalDeath = [] {
+        if (auto* character = Strandfire::CharacterBehaviour::Instance()) character->OnRealDeath();
+    };
     over.OnReplayLevel = [] { GameController::OnReplayLevel(); };
     over.GetRevivePrice = [this] { return options.Settings->RevivePrice(); };
     over.SubscribeCurrencyChanged = [](LevelSystem::CurrencyType type, std::function<void()> changed) {

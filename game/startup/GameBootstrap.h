@@ -31,6 +31,8 @@ struct GameBootOptions {
     std::function<std::string()> DeviceLocale;           // "pt-BR"; empty: "en"
     // The autopilot plays: it steers the character and presses the buttons a player presses.
     bool Autoplay = false;
+    // The pilot plays endless runs once the mode is open.
+    bool AutoplayEndless = false;
     // One line per notable event (level built, level started, room entered, level completed).
     std::function<void(const std::string&)> Progress;
 };
@@ -63,6 +65,8 @@ private:
     void BuildGameScene();
     void WireLevelFlow();
     void WirePages();
+    // The endless mode's links (WireEndless.cpp).
+    void WireEndless();
     // The page controller and the curtain (the game controller's "UI page stack" step).
     void CreatePageStack();
     // The pages, created and initialised once the controllers are and the character stands.

@@ -250,12 +250,13 @@ void Initialiser::OnApplicationPause(bool paused) {
 
 void Initialiser::SaveOnPause() {
     Engine::Log::Info("游戏已关闭");
-    SaveController::Save(true);
+    // The run first: storing it pays its coins into the wallet, which the save below then holds.
     if (endlessRunSource && GameController::IsGameActive()) {
         if (std::optional<LevelSystem::WuJinSaveData> run = endlessRunSource()) {
             GameData::wuJinLevelSaveData.SetValue(std::move(run));
         }
     }
+    SaveController::Save(true);
     // Every end of the run (window closed, SIGTERM, time or frame limit) pauses first, and a
     // paused phone app may be killed without another call: the write started here must reach the
     // disk before the pause returns. It is one small file written off a ready snapshot.

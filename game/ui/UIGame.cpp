@@ -350,6 +350,9 @@ void UIGame::ConnectLevelHooks(LevelSystem::LevelHooks& hooks) {
     hooks.HudSetRoomReached = [page](int roomReachedIndex) {
         if (UIGame* hud = page.Get()) hud->UpdateReachedRoomUI(roomReachedIndex);
     };
+    hooks.HudSetTime = [page](int seconds) {
+        if (UIGame* hud = page.Get()) hud->UpdateTime(seconds);
+    };
     hooks.HudResetStatLabels = [page] {
         if (UIGame* hud = page.Get()) hud->ResetStatLabels();
     };
@@ -389,13 +392,12 @@ void UIGame::OnPauseExitButtonClicked() {
     using LevelSystem::LevelController;
     if (LevelController::IsWuJinLevel()) {
         GameTracker::TrackerEvent(WuJinLevelExitEvent);
-        LevelSystem::WuJinSaveData run;
-        run.time = LevelController::CurTime();
-        run.round = LevelController::WuJinRound();
-        if (links.GetActiveBuffers) run.buffers = links.GetActiveBuffers();
-        // A dead character's run is over: nothing to resume.
+        // A dead character's run is over: nothing to resume. Storing it pays its coins so far.
         const bool dead = links.IsCharacterDead && links.IsCharacterDead();
-        if (!dead) Game::GameData::GameData::wuJinLevelSaveData.SetValue(std::move(run));
+        if (!dead) {
+            LevelController::StoreWuJinRun(links.GetActiveBuffers ? links.GetActiveBuffers()
+                                                                  : std::vector<Buffer::PlayerBuffer>{});
+        }
     } else {
         GameTracker::TrackerEvent(LevelExitEvent);
     }

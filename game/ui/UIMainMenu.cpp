@@ -368,7 +368,8 @@ void UIMainMenu::ClickInfiniteLevel() {
     GameTracker::TrackerEvent("level_start_wujin");
     if (IsFirstDay()) GameTracker::TrackerEvent("level_start_wujin_d0");
     if (links.HideLevelProgression) links.HideLevelProgression();
-    if (links.ShowTopContent) links.ShowTopContent(GameType::Endless, 1);
+    // Every run has its own revive, whatever a campaign death used up before.
+    if (links.ResetReviveCounter) links.ResetReviveCounter();
 
     bottomPanelTween.Kill();
     if (Engine::RectTransform* bar = bottomPanelRectTransform.Get()) {
@@ -384,6 +385,8 @@ void UIMainMenu::ClickInfiniteLevel() {
     const int worlds = links.CampaignWorldsCount ? links.CampaignWorldsCount() : 1;
     if (links.LoadWuJinLevel) {
         links.LoadWuJinLevel(worlds - 1, 0);
+        // Announced once loaded: a resumed run comes back at its own wave.
+        if (links.ShowTopContent) links.ShowTopContent(GameType::Endless, links.WuJinWave ? links.WuJinWave() : 1);
     } else {
         Engine::Log::Error(
             "[Main Menu]: No level controller is linked; the "

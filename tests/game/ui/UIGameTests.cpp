@@ -355,6 +355,7 @@ TEST_F(GameHudTest, ExitFromAnEndlessRunKeepsTheRunUnlessTheCharacterIsDead) {
         entry.SetValue(std::nullopt);
         characterDead = dead;
         LevelController::SetWuJinLevel(true);
+        LevelController::SetGameplayActive(true);
         LevelController::SetCurTime(75);
         LevelController::SetWuJinRound(2);
         sink->events.clear();

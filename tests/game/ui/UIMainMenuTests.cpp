@@ -220,9 +220,10 @@ TEST_F(MainMenuTest, EndlessStartLoadsTheEndlessLevelBehindTheCurtainThenStartsP
 
     ASSERT_TRUE(menu->EndlessButton()->Click());
     EXPECT_EQ(sink->events, (Strings{"level_start_wujin", "level_start_wujin_d0"}));
-    // The endless world follows the campaign worlds: world index = campaign worlds - 1.
-    EXPECT_EQ(journal,
-              (Strings{"HideLevelProgression", "ShowTopContent(Endless, 1)", "UnloadLevel", "LoadWuJinLevel(1, 0)"}));
+    // The endless world follows the campaign worlds: world index = campaign worlds - 1. Every run
+    // gets its revive back; the wave is announced once the run is loaded (a resumed one's own).
+    EXPECT_EQ(journal, (Strings{"HideLevelProgression", "ResetReviveCounter", "UnloadLevel", "LoadWuJinLevel(1, 0)",
+                                "ShowTopContent(Endless, 1)"}));
     EXPECT_FALSE(menu->SettingPanel()->ActiveSelf());
     EXPECT_TRUE(curtain->IsTransitionRunning());
     RunSeconds(0.35f);
