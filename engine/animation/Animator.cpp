@@ -533,7 +533,7 @@ void Animator::DispatchEvents() {
             if (component->IsDestroyPending()) continue;
             if (auto* receiver = dynamic_cast<IAnimationEventReceiver*>(component)) {
                 receiver->OnAnimationEvent(e);
-            } else if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+            } else if (Behaviour* behaviour = component->AsBehaviour()) {
                 BehaviourDispatch::AnimationEventRaised(*behaviour, e);
             }
             if (!*alive) return;

@@ -35,6 +35,7 @@ struct AnimationEvent {
 class Behaviour : public Component {
 public:
     [[nodiscard]] bool HasStarted() const { return started; }
+    [[nodiscard]] Behaviour* AsBehaviour() final { return this; }
 
 protected:
     virtual void Start() {}

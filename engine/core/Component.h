@@ -14,6 +14,7 @@
 
 namespace Engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class Runtime;
@@ -33,6 +34,9 @@ public:
     // Enabled and its object active in the hierarchy: the component takes part in the frame.
     [[nodiscard]] bool IsActiveAndEnabled() const { return live; }
     [[nodiscard]] bool HasAwoken() const { return awoken; }
+    // This component as a behaviour, or null: the per-step event dispatch asks it of every
+    // component and a dynamic_cast there costs a type-name compare per failing base.
+    [[nodiscard]] virtual Behaviour* AsBehaviour() { return nullptr; }
 
 protected:
     virtual void Awake() {}

@@ -477,7 +477,7 @@ struct PhysicsWorld::Impl {
         const auto& components = go.Components();
         for (size_t i = 0; i < components.size(); ++i) {
             if (!go.ActiveInHierarchy() || go.IsDestroyPending()) return true;
-            auto* b = dynamic_cast<Behaviour*>(components[i].get());
+            Behaviour* b = components[i]->AsBehaviour();
             if (b == nullptr || !b->IsActiveAndEnabled() || b->IsDestroyPending()) continue;
             Collider& o = *other.Get();
             switch (kind) {

@@ -79,9 +79,11 @@ void BaseEnemyBehavior::Awake() {
         }
         for (Engine::Rigidbody* body : modelTransform->GetGameObject().GetComponentsInChildren<Engine::Rigidbody>(true)) {
             Engine::Transform& t = body->GetTransform();
-            ragdollParts.push_back({body, t.LocalPosition(), t.LocalRotation()});
+            Engine::Collider* collider = body->GetGameObject().GetComponent<Engine::Collider>();
+            ragdollParts.push_back({body, collider, t.LocalPosition(), t.LocalRotation()});
             body->SetKinematic(true);
             body->SetUseGravity(false);
+            if (collider != nullptr) collider->SetEnabled(false);
         }
         if (meshRenderers.empty()) {
             meshRenderers = modelTransform->GetGameObject().GetComponentsInChildren<Engine::MeshRenderer>(true);
@@ -363,6 +365,7 @@ void BaseEnemyBehavior::StartRagdoll() {
 void BaseEnemyBehavior::ActivateRagdoll() {
     ragdollActive = true;
     for (RagdollPart& part : ragdollParts) {
+        if (part.collider != nullptr) part.collider->SetEnabled(true);
         part.body->SetKinematic(false);
         part.body->SetUseGravity(true);
         part.body->AddExplosionForce(stats.deathExplosionForce, lastProjectilePosition, stats.deathExplosionRadius);
@@ -388,6 +391,7 @@ void BaseEnemyBehavior::RestoreRagdoll() {
         part.body->SetKinematic(true);
         part.body->SetUseGravity(false);
         part.body->GetTransform().SetLocalPositionAndRotation(part.localPosition, part.localRotation);
+        if (part.collider != nullptr) part.collider->SetEnabled(false);
     }
 }
 

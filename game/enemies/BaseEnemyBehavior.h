@@ -267,6 +267,9 @@ protected:
 private:
     struct RagdollPart {
         Engine::Rigidbody* body = nullptr;
+        // The part's own collider: off while the enemy stands (the capsule is its body then), on
+        // once it falls. Standing parts would pair with every trigger around them each step.
+        Engine::Collider* collider = nullptr;
         Engine::Vector3 localPosition{0.0f};
         Engine::Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
