@@ -24,6 +24,8 @@ struct MainMenuLinks {
     Link<void(bool immediately)> OnGameStarted{"MainMenuLinks", "OnGameStarted"};
     Link<void()> UnloadLevel{"MainMenuLinks", "UnloadLevel"};
     Link<void(int worldIndex, int levelIndex)> LoadWuJinLevel{"MainMenuLinks", "LoadWuJinLevel"};
+    // Whether a level's room stands behind the menu now (the dotted background shows only without one).
+    Link<bool()> IsLevelBuilt{"MainMenuLinks", "IsLevelBuilt"};
     // Campaign worlds in the levels database (empty: 1, so the endless level is world 0).
     Link<int()> CampaignWorldsCount{"MainMenuLinks", "CampaignWorldsCount"};
     // "LEVEL 1-3" (empty: the caption is left as it is).
