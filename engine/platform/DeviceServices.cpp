@@ -1,6 +1,7 @@
 #include "engine/platform/DeviceServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/UrlOpener.h"
 
 #include <SDL.h>
 #include <ifaddrs.h>
@@ -88,11 +89,7 @@ bool DeviceServices::OpenUrl(const std::string& url) const {
         Log::ErrorF("[Device]: refusing to open '{}': only http and https addresses open", url);
         return false;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::ErrorF("[Device]: could not open '{}': {}", url, SDL_GetError());
-        return false;
-    }
-    return true;
+    return SystemUrlOpener::OpenInBrowser(url);
 }
 
 bool DeviceServices::IsInternetReachable() {

@@ -50,12 +50,13 @@ bool ParseUtc(const std::string& text, PrefsSettings::DateTime& moment) {
 
 PrefsSettings::PrefsSettings(std::vector<Setting> settingsData) {
     entries.reserve(settingsData.size());
-    for (Setting& setting : settingsData) entries.push_back({setting.key, std::move(setting.defaultValue)});
+    for (Setting& setting : settingsData) entries.push_back({setting.key, setting.defaultValue, std::move(setting.defaultValue)});
 }
 
 void PrefsSettings::Init(Engine::Preferences& preferences) {
     store = &preferences;
     for (Entry& entry : entries) {
+        entry.value = entry.defaultValue;
         if (store->HasKey(PrefsKeyOf(entry.key))) Read(entry);
     }
 }
@@ -129,6 +130,7 @@ const char* PrefsSettings::NameOf(Key key) {
     switch (key) {
         case Key::Vibration: return "Vibration";
         case Key::Volume: return "Volume";
+        case Key::Music: return "Music";
     }
     return "Unknown";
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The player's own settings (vibration, volume), kept in the preferences store under
+// The player's own settings (vibration, sound volume, music volume), kept in the preferences store under
 // "settings_" + the key's name. The settings and their defaults are designer data; at start-up
 // every key already stored replaces its default, and every set is stored at once.
 //
@@ -18,7 +18,7 @@ namespace Kelvarin {
 
 class PrefsSettings final {
 public:
-    enum class Key { Vibration = 0, Volume = 1 };
+    enum class Key { Vibration = 0, Volume = 1, Music = 2 };
     using DateTime = std::chrono::system_clock::time_point;
     using Value = std::variant<bool, int, float, std::int64_t, double, DateTime, std::string>;
 
@@ -29,7 +29,8 @@ public:
 
     explicit PrefsSettings(std::vector<Setting> settingsData);
 
-    // Binds the store (which must outlive this) and reads every stored key into its setting.
+    // Binds the store (which must outlive this): every setting goes back to its default, then every
+    // stored key replaces it (a second store starts from the defaults, not from the first one).
     void Init(Engine::Preferences& store);
 
     template <typename T>
@@ -59,6 +60,7 @@ public:
 private:
     struct Entry {
         Key key;
+        Value defaultValue;
         Value value;
     };
     [[nodiscard]] Entry* Find(Key key);

@@ -59,6 +59,7 @@
 #include "game/startup/LoadingGraphics.h"
 #include "game/ui/PageLayout.h"
 #include "game/startup/Initialiser.h"
+#include "game/startup/WireMainMenu.h"
 #include "game/ui/BlackFadeBehavior.h"
 #include "game/ui/LevelProgressionPanel.h"
 #include "game/ui/UIController.h"
@@ -90,7 +91,7 @@ constexpr const char* UpgradeSound = "upgrade";
 
 // The player's settings of the settings panel, stored in the preferences.
 PrefsSettings& UserSettings() {
-    static PrefsSettings settings({{PrefsSettings::Key::Vibration, true}, {PrefsSettings::Key::Volume, 1.0f}});
+    static PrefsSettings settings({{PrefsSettings::Key::Vibration, true}, {PrefsSettings::Key::Volume, 1.0f}, {PrefsSettings::Key::Music, 1.0f}});
     return settings;
 }
 
@@ -172,16 +173,11 @@ void GameBootstrap::Report(const std::string& line) const {
 
 const std::vector<std::string>& GameBootstrap::UnbuiltLinks() {
     static const std::vector<std::string> unbuilt = {
-        // The upgrade pages, their power overlay and tours, and the menu's experience bar,
-        // flying coins and dotted background.
-        "CurrenciesController.RegisterFloatingCloud",
-        "ExperienceController.PlayGainAnimation",
-        "ExperienceController.SetBarFill",
+        // The upgrade pages, their power overlay and tours.
         "MainMenuLinks.InitialiseOverlay",
         "MainMenuLinks.InitialiseUpgradeTutorials",
         "MainMenuLinks.OfferUpgradeTutorials",
         "MainMenuLinks.ShowHealthOverlay",
-        "UIGameLinks.HideMenuBackground",
         "UIGameLinks.HidePowerOverlay",
         "UIGameLinks.ResetTutorialCanvas",
         "WeaponsController.InitialiseWeaponPage",
@@ -618,7 +614,7 @@ void GameBootstrap::WirePages() {
     hudLinks.ShowMainMenu = [] {
         if (UIController* pages = UIController::TryInstance()) pages->ShowPage<UIMainMenu>();
     };
-
+    WireMainMenu(runtime, UserSettings(), subscriptions);
     WireEndless();
 }
 

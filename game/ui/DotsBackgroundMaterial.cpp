@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -51,6 +52,10 @@ void DotsBackgroundMaterial::SetVector(std::string_view property, Engine::Vector
 
 void DotsBackgroundMaterial::LateUpdate() {
     if (background == nullptr) return;
+    // A page whose canvas is off draws nothing: its dots need not drift (their layout walks the
+    // canvas tree for every dot).
+    if (!pageCanvas) pageCanvas = Engine::Ref<Engine::Canvas>(GetGameObject().GetComponentInParent<Engine::Canvas>());
+    if (const Engine::Canvas* canvas = pageCanvas.Get(); canvas != nullptr && !canvas->IsEnabled()) return;
     const Engine::RectTransform* rect = background->GetRect();
     if (rect == nullptr) return;
     const Engine::Vector2 size = rect->Size();

@@ -8,12 +8,14 @@
 // fades the dots with it. The dots are children of the image, made when the image first has a size (and
 // again only when that size changes); they drift in game time.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
 #include <string_view>
 #include <vector>
 
 namespace Engine {
+class Canvas;
 class Image;
 }
 
@@ -62,6 +64,7 @@ private:
     Engine::Vector2 builtSize{-1.0f};
     int columns = 0;
     std::vector<Engine::Image*> dots;  // children of this object
+    Engine::Ref<Engine::Canvas> pageCanvas;  // the nearest canvas up the tree
 };
 
 }  // namespace Kelvarin

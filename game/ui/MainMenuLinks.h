@@ -26,6 +26,8 @@ struct MainMenuLinks {
     Link<void(int worldIndex, int levelIndex)> LoadWuJinLevel{"MainMenuLinks", "LoadWuJinLevel"};
     // The wave the loaded endless run fights (a resumed run's, or 1).
     Link<int()> WuJinWave{"MainMenuLinks", "WuJinWave"};
+    // Whether a level's room stands behind the menu now (the dotted background shows only without one).
+    Link<bool()> IsLevelBuilt{"MainMenuLinks", "IsLevelBuilt"};
     // Campaign worlds in the levels database (empty: 1, so the endless level is world 0).
     Link<int()> CampaignWorldsCount{"MainMenuLinks", "CampaignWorldsCount"};
     // "LEVEL 1-3" (empty: the caption is left as it is).

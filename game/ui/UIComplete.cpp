@@ -268,6 +268,9 @@ void UIComplete::OnShowFinished() {
 }
 
 void UIComplete::ContinueButton() {
+    // A second tap while the curtain closes the page would close the level again (its experience
+    // granted twice, the next level built twice).
+    if (State() == UIPageState::Hiding) return;
     Engine::AudioSystem::Get(GetRuntime()).Play(ButtonSound);
     links.OnLevelCompleteClosed();
     links.CloseWudi();

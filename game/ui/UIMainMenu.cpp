@@ -6,9 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/DeviceServices.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -25,7 +26,11 @@
 #include "game/persistence/GameData.h"
 #include "game/persistence/PrefsSettings.h"
 #include "game/persistence/SaveController.h"
+#include "game/persistence/ExperienceController.h"
 #include "game/ui/BlackFadeBehavior.h"
+#include "game/ui/DotsBackground.h"
+#include "game/ui/ExperienceUIController.h"
+#include "game/ui/UICoinsCounter.h"
 #include "game/ui/LevelProgressionPanel.h"
 #include "game/ui/SaveNoticePanel.h"
 #include "game/ui/SliderSwitch.h"
@@ -102,8 +107,10 @@ UIMainMenu* UIMainMenu::Load(const std::string& filePath, Engine::Transform* par
 
 void UIMainMenu::Reset() {
     links = MainMenuLinks();
+    dotsBackgroundCanvas = nullptr;
     DontFadeRevealNextTime = false;
     OnVolumeChanged = Engine::Event<float>();
+    OnMusicVolumeChanged = Engine::Event<float>();
     OnVibrationChanged = Engine::Event<bool>();
 }
 
@@ -133,6 +140,19 @@ void UIMainMenu::Bind(Engine::GameObject& root, const nlohmann::json& descriptio
         levelProgressionSlot = slot->GetGameObject().GetComponent<Engine::RectTransform>();
     }
 
+    if (Engine::GameObject* bar = FindObject(root, Paths::ExperienceBar, missing)) {
+        auto* fill = FindComponent<Engine::Image>(root, Paths::ExperienceFill, missing);
+        auto* badge = FindComponent<Engine::RectTransform>(root, Paths::ExperienceBadge, missing);
+        auto* level = FindComponent<Engine::Text>(root, Paths::ExperienceLevel, missing);
+        if (fill != nullptr && badge != nullptr) {
+            ExperienceUIController& experienceBar = bar->AddComponent<ExperienceUIController>();
+            experienceBar.Configure(*fill, level, *badge, root.GetTransform());
+            experienceUIController = &experienceBar;
+        }
+    }
+    coinsText = FindComponent<Engine::Text>(root, Paths::CoinsText, missing);
+    coinsIcon = FindComponent<Engine::RectTransform>(root, Paths::CoinsIcon, missing);
+
     auto bindSwitch = [&](const char* path) -> SliderSwitch* {
         Engine::GameObject* object = FindObject(root, path, missing);
         if (object == nullptr) return nullptr;
@@ -146,12 +166,14 @@ void UIMainMenu::Bind(Engine::GameObject& root, const nlohmann::json& descriptio
         return &sliderSwitch;
     };
     sliderSwitchOfSound = bindSwitch(Paths::SoundSwitch);
+    sliderSwitchOfMusic = bindSwitch(Paths::MusicSwitch);
     sliderSwitchOfVibration = bindSwitch(Paths::VibrationSwitch);
 
     characterLook = ReadLook(description, "character", errors);
     weaponLook = ReadLook(description, "weapon", errors);
     privacyPolicyUrl = ReadString(description, "privacyPolicyUrl", errors);
     termsOfServiceUrl = ReadString(description, "termsOfServiceUrl", errors);
+    BuildDotsBackground(description, errors);
 
     // Fixed words of the layout follow the player's language; a key without a text keeps the layout's own
     // words.
@@ -170,6 +192,24 @@ void UIMainMenu::Bind(Engine::GameObject& root, const nlohmann::json& descriptio
     for (const std::string& path : missing)
         Engine::Log::ErrorF("[Main Menu]: The layout has no usable object at \"{}\"", path);
     for (const std::string& error : errors) Engine::Log::ErrorF("[Main Menu]: {}", error);
+}
+
+void UIMainMenu::BuildDotsBackground(const nlohmann::json& description, std::vector<std::string>& errors) {
+    if (!description.contains("dotsBackgroundLayout")) {
+        errors.push_back("$.dotsBackgroundLayout: missing; the menu has no dotted background");
+        return;
+    }
+    Engine::GameObject* dotsRoot = PageLayout::BuildLayout(description, "dotsBackgroundLayout", nullptr, "[Main Menu]");
+    if (dotsRoot == nullptr) return;  // logged by the layout
+    if (dotsRoot->GetComponent<Engine::Canvas>() == nullptr) errors.push_back("$.dotsBackgroundLayout: not a canvas");
+    const DotsBackground dots = DotsBackground::Bind(description.value("dotsBackground", nlohmann::json()), *dotsRoot, errors);
+    dots.ApplyParams();
+    dotsRoot->SetActive(false);
+    dotsBackgroundCanvas = dotsRoot;
+}
+
+void UIMainMenu::HideDotsBackground() {
+    if (Engine::GameObject* canvas = dotsBackgroundCanvas.Get()) canvas->SetActive(false);
 }
 
 void UIMainMenu::SetBlackFade(BlackFadeBehavior* curtain) { blackFade = curtain; }
@@ -199,6 +239,16 @@ void UIMainMenu::Initialise() {
         if (pages != nullptr && pages->IsTablet()) {
             bar->SetSizeDelta(bar->SizeDelta() + Engine::Vector2(0.0f, TabletBottomPanelExtraHeight));
         }
+    }
+
+    if (ExperienceUIController* bar = experienceUIController.Get()) {
+        const ExperienceController* experience = ExperienceController::Instance();
+        bar->ShowAtOnce(ExperienceController::CurrentExperienceLevel(), experience != nullptr ? experience->ProgressFraction() : 0.0f);
+    }
+    if (Engine::Text* amount = coinsText.Get(); amount != nullptr && coinsIcon.Get() != nullptr) {
+        UICoinsCounter& counter = amount->GetGameObject().AddComponent<UICoinsCounter>();
+        counter.Configure(*amount, *coinsIcon.Get(), [this](int value) { return Format(value); });
+        coinsCounter = &counter;
     }
 
     RefreshCharacterNumbers();
@@ -232,9 +282,16 @@ void UIMainMenu::Initialise() {
         },
         this);
 
+    // The switches start from what the audio system and the vibration module use now: the start-up
+    // applied the stored settings to both before the menu exists.
+    const Engine::AudioSystem& audio = Engine::AudioSystem::Get(GetRuntime());
     if (SliderSwitch* sound = sliderSwitchOfSound.Get()) {
-        sound->InitSlideSwitch(Engine::AudioSystem::Get(GetRuntime()).MasterVolume() != 0.0f);
+        sound->InitSlideSwitch(audio.SfxVolume() != 0.0f);
         sound->clickSlideSwitch = [this](bool on) { OnSoundSwitched(on); };
+    }
+    if (SliderSwitch* music = sliderSwitchOfMusic.Get()) {
+        music->InitSlideSwitch(audio.MusicVolume() != 0.0f);
+        music->clickSlideSwitch = [this](bool on) { OnMusicSwitched(on); };
     }
     if (SliderSwitch* vibration = sliderSwitchOfVibration.Get()) {
         vibration->InitSlideSwitch(Vibration::IsEnabled());
@@ -266,7 +323,7 @@ void UIMainMenu::Initialise() {
     for (const char* path : {Paths::CharacterTab, Paths::WeaponTab}) {
         if (Engine::Transform* t = GetTransform().Find(path)) tag(t->GetGameObject().GetComponent<Engine::Button>(), UIGamepadButtonTag::MainMenu);
     }
-    for (const char* path : {Paths::SoundSwitch, Paths::VibrationSwitch}) {
+    for (const char* path : {Paths::SoundSwitch, Paths::MusicSwitch, Paths::VibrationSwitch}) {
         if (Engine::Transform* t = GetTransform().Find(path)) tag(t->GetGameObject().GetComponent<Engine::Button>(), UIGamepadButtonTag::Settings);
     }
     tag(privacyButton.Get(), UIGamepadButtonTag::Settings);
@@ -309,6 +366,14 @@ void UIMainMenu::PlayShowAnimation() {
 
     if (SavedLevel().world > 0) UpdateHomeEndlessBestTimeText(Game::GameData::GameData::wuJinBestTime.Value());
     if (links.EnableGamepadGroup) links.EnableGamepadGroup(GamepadGroup);
+    // See DotsBackgroundCanvas: the dots only stand in for a missing room.
+    if (Engine::GameObject* dots = dotsBackgroundCanvas.Get()) dots->SetActive(!links.IsLevelBuilt());
+    // Coins paid while the menu was away (a level's reward, a run's takings) fly in from the middle.
+    const auto* page = GetGameObject().GetComponent<Engine::RectTransform>();
+    if (UICoinsCounter* counter = coinsCounter.Get(); counter != nullptr && page != nullptr) {
+        const auto corners = page->WorldCorners();
+        (void)counter->FlyPaidCoins(GetTransform(), Engine::Vector2((corners[0] + corners[2]) * 0.5f));
+    }
     SaveNoticePanel::ShowIfPending(GetTransform().Parent());
 }
 
@@ -425,27 +490,22 @@ bool UIMainMenu::OnBackPressed() {
     return true;
 }
 
-void UIMainMenu::OpenPrivacyPolicy() {
-    if (Engine::Application* app = Engine::Application::TryCurrent()) {
-        app->Device().OpenUrl(privacyPolicyUrl);
-    } else {
-        Engine::Log::ErrorF("[Main Menu]: No application to open {}", privacyPolicyUrl);
-    }
-}
+void UIMainMenu::OpenPrivacyPolicy() { (void)Engine::UrlOpener::Get(GetRuntime()).Open(privacyPolicyUrl); }
 
-void UIMainMenu::OpenTermsOfService() {
-    if (Engine::Application* app = Engine::Application::TryCurrent()) {
-        app->Device().OpenUrl(termsOfServiceUrl);
-    } else {
-        Engine::Log::ErrorF("[Main Menu]: No application to open {}", termsOfServiceUrl);
-    }
-}
+void UIMainMenu::OpenTermsOfService() { (void)Engine::UrlOpener::Get(GetRuntime()).Open(termsOfServiceUrl); }
 
 void UIMainMenu::OnSoundSwitched(bool on) {
     const float volume = on ? 1.0f : 0.0f;
     if (links.UserSettings != nullptr) links.UserSettings->Set<float>(PrefsSettings::Key::Volume, volume);
-    Engine::AudioSystem::Get(GetRuntime()).SetMasterVolume(volume);
+    Engine::AudioSystem::Get(GetRuntime()).SetSfxVolume(volume);
     OnVolumeChanged.Raise(volume);
+}
+
+void UIMainMenu::OnMusicSwitched(bool on) {
+    const float volume = on ? 1.0f : 0.0f;
+    if (links.UserSettings != nullptr) links.UserSettings->Set<float>(PrefsSettings::Key::Music, volume);
+    Engine::AudioSystem::Get(GetRuntime()).SetMusicVolume(volume);
+    OnMusicVolumeChanged.Raise(volume);
 }
 
 void UIMainMenu::OnVibrationSwitched(bool on) {

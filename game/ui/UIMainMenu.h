@@ -1,7 +1,9 @@
 #pragma once
 // The home page between runs, over the scenery of the level built behind it: level caption and recommended
-// power, health and attack read-outs, the endless best time, the play button for the next campaign level, the
-// endless button, the settings panel and the two upgrade tabs.
+// power, health and attack read-outs, the experience bar (ExperienceUIController), the wallet's read-out
+// (UICoinsCounter: coins paid while the menu was away fly in on show), the endless best time, the play button for
+// the next campaign level, the endless button, the settings panel (sound, music and vibration switches, applied
+// and stored at once; the privacy and terms links open in the platform's browser) and the two upgrade tabs.
 //
 // Show: the tabs refresh, the bottom bar slides up from (0, -500) to (0, 0) in 0.3 s (cubic out) and the page
 // reports itself opened when it arrives; the curtain fades out unless DontFadeRevealNextTime was set. Hide
@@ -40,7 +42,9 @@ class Transform;
 namespace Kelvarin {
 
 class BlackFadeBehavior;
+class ExperienceUIController;
 class SliderSwitch;
+class UICoinsCounter;
 
 class UIMainMenu final : public UIPage {
 public:
@@ -77,19 +81,29 @@ public:
         static constexpr const char* TabBadge = "Badge";  // below each tab
         static constexpr const char* SettingPanel = "SettingPanel";
         static constexpr const char* SoundSwitch = "SettingPanel/Window/SoundSwitch";
+        static constexpr const char* MusicSwitch = "SettingPanel/Window/MusicSwitch";
         static constexpr const char* VibrationSwitch = "SettingPanel/Window/VibrationSwitch";
         static constexpr const char* SwitchKnob = "Knob";    // below each switch
         static constexpr const char* SwitchTrack = "Track";  // below each switch
         static constexpr const char* PrivacyButton = "SettingPanel/Window/PrivacyButton";
         static constexpr const char* TermsButton = "SettingPanel/Window/TermsButton";
         static constexpr const char* CloseSettingsButton = "SettingPanel/Window/CloseButton";
+        static constexpr const char* ExperienceBar = "ExperienceBar";
+        static constexpr const char* ExperienceFill = "ExperienceBar/Track/Fill";
+        static constexpr const char* ExperienceBadge = "ExperienceBar/Badge";
+        static constexpr const char* ExperienceLevel = "ExperienceBar/Badge/Level";
+        static constexpr const char* CoinsIcon = "Coins/Icon";
+        static constexpr const char* CoinsText = "Coins/Amount";
+        // Below the dotted background's own root (its "dotsBackgroundLayout").
+        static constexpr const char* DotsBackgroundImage = "Background";
         // Where the level strip is drawn while the menu shows (optional: without it the strip stays put).
         static constexpr const char* LevelProgressionSlot = "LevelProgression";
     };
 
     // Builds the page from a description under `parent` (the page controller's object): "layout" (the page's
     // UI layout), "tabs" ("character", "weapon": "defaultColor", "notificationColor", "disabledColor"),
-    // "labels" (object path -> text key), "privacyPolicyUrl", "termsOfServiceUrl". Errors are logged with
+    // "labels" (object path -> text key), "privacyPolicyUrl", "termsOfServiceUrl", "dotsBackgroundLayout" (the
+    // dotted background's own canvas) and "dotsBackground" (its look, see DotsBackground). Errors are logged with
     // "[Main Menu]: "; null when nothing was built. The page is not registered: the caller registers it with
     // the page controller.
     static UIMainMenu* Create(const nlohmann::json& description, Engine::Transform* parent);
@@ -98,6 +112,17 @@ public:
     // Class-wide, like the level flow it talks to; Reset empties it (tests, a new game scene).
     [[nodiscard]] static MainMenuLinks& Links() { return links; }
     static void SetLinks(MainMenuLinks menuLinks) { links = std::move(menuLinks); }
+    // The dotted background's canvas, shared with the other pages; null before a menu built it.
+    //
+    // It stands in for the room, never over it. The menu is drawn over the live room of the next
+    // level, and every canvas of ours is drawn over the 3D world (there is no canvas at the far
+    // plane behind it), so a dotted canvas shown with the menu would hide exactly the scenery the
+    // menu is there to show. Beyond the room's floor the camera's clear colour already plays the
+    // part of a background. The dots therefore show with the menu only while no room is built
+    // behind it (between an unload and the next build, or when a level failed to build), go as
+    // soon as a room is built (HideDotsBackground) and when the HUD shows.
+    [[nodiscard]] static Engine::GameObject* DotsBackgroundCanvas() { return dotsBackgroundCanvas.Get(); }
+    static void HideDotsBackground();
     // The next show skips the curtain's fade-out once (a page that already revealed the screen).
     static inline bool DontFadeRevealNextTime = false;
     static void Reset();
@@ -134,6 +159,8 @@ public:
     // The saved campaign position is level 1-1: the menu starts it by itself.
     [[nodiscard]] static bool IsFirstStart();
 
+    [[nodiscard]] ExperienceUIController* GetExperienceUIController() const { return experienceUIController.Get(); }
+    [[nodiscard]] UICoinsCounter* CoinsCounter() const { return coinsCounter.Get(); }
     [[nodiscard]] CharacterTab& GetCharacterTab() { return characterTab; }
     [[nodiscard]] WeaponTab& GetWeaponTab() { return weaponTab; }
     [[nodiscard]] Engine::RectTransform* BottomPanel() const { return bottomPanelRectTransform.Get(); }
@@ -146,6 +173,7 @@ public:
     [[nodiscard]] Engine::GameObject* RequestFailedObject() const { return requestFailed.Get(); }
     [[nodiscard]] Engine::GameObject* SettingPanel() const { return settingPanel.Get(); }
     [[nodiscard]] SliderSwitch* SoundSwitch() const { return sliderSwitchOfSound.Get(); }
+    [[nodiscard]] SliderSwitch* MusicSwitch() const { return sliderSwitchOfMusic.Get(); }
     [[nodiscard]] SliderSwitch* VibrationSwitch() const { return sliderSwitchOfVibration.Get(); }
     [[nodiscard]] Engine::Text* AreaText() const { return areaText.Get(); }
     [[nodiscard]] Engine::Text* LevelTextLabel() const { return levelText.Get(); }
@@ -156,8 +184,10 @@ public:
     [[nodiscard]] const std::string& PrivacyPolicyUrl() const { return privacyPolicyUrl; }
     [[nodiscard]] const std::string& TermsOfServiceUrl() const { return termsOfServiceUrl; }
 
-    // Raised when the sound switch sets the volume (1 or 0) / the vibration switch its state.
+    // Raised when the sound switch sets the sound-effect volume (1 or 0), the music switch the music
+    // volume, the vibration switch its state.
     static inline Engine::Event<float> OnVolumeChanged;
+    static inline Engine::Event<float> OnMusicVolumeChanged;
     static inline Engine::Event<bool> OnVibrationChanged;
 
 protected:
@@ -165,15 +195,19 @@ protected:
 
 private:
     void Bind(Engine::GameObject& root, const nlohmann::json& description);
+    void BuildDotsBackground(const nlohmann::json& description, std::vector<std::string>& errors);
     void ShowRequestFailed();
     void PlayButtonSound();
     void OnSoundSwitched(bool on);
+    void OnMusicSwitched(bool on);
     void OnVibrationSwitched(bool on);
     void HideThenRun(std::function<void()> then);
     [[nodiscard]] std::string Format(int value) const;
     [[nodiscard]] static bool HasInternet();
     [[nodiscard]] static bool IsFirstDay();
 
+    Engine::Ref<ExperienceUIController> experienceUIController;
+    Engine::Ref<UICoinsCounter> coinsCounter;
     Engine::Ref<Engine::GameObject> areaAndPowerPanel;
     Engine::Ref<Engine::Text> areaText;
     Engine::Ref<Engine::Text> recomendedPowerText;
@@ -194,6 +228,7 @@ private:
     Engine::Ref<Engine::GameObject> classicTipText;
     Engine::Ref<Engine::GameObject> settingPanel;
     Engine::Ref<SliderSwitch> sliderSwitchOfSound;
+    Engine::Ref<SliderSwitch> sliderSwitchOfMusic;
     Engine::Ref<SliderSwitch> sliderSwitchOfVibration;
     Engine::Ref<Engine::Text> atkText;
     Engine::Ref<Engine::Text> hpText;
@@ -201,6 +236,8 @@ private:
     Engine::Ref<Engine::Button> termsButton;
     Engine::Ref<Engine::Button> closeSettingsButton;
     Engine::Ref<Engine::RectTransform> levelProgressionSlot;
+    Engine::Ref<Engine::Text> coinsText;
+    Engine::Ref<Engine::RectTransform> coinsIcon;
     std::string privacyPolicyUrl;
     std::string termsOfServiceUrl;
 
@@ -210,6 +247,7 @@ private:
     std::vector<Engine::Subscription> subscriptions;
 
     static inline MainMenuLinks links;
+    static inline Engine::Ref<Engine::GameObject> dotsBackgroundCanvas;
 };
 
 }  // namespace Kelvarin

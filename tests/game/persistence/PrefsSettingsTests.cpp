@@ -53,6 +53,20 @@ TEST_F(PrefsSettingsTest, SetsAreStoredInTheirEncodingAndReadAtTheNextLaunch) {
     EXPECT_FLOAT_EQ(next.Get<float>(Key::Volume), 0.25f);
 }
 
+TEST_F(PrefsSettingsTest, BindingAnotherStoreStartsFromTheDefaultsNotFromTheStoreBefore) {
+    // One settings object lives for the process while each game opens its own data folder.
+    PrefsSettings settings({{Key::Vibration, true}, {Key::Music, 1.0f}});
+    settings.Init(*prefs);
+    settings.Set(Key::Music, 0.0f);
+    settings.Set(Key::Vibration, false);
+    PersistenceTest::TempDataFolder otherFolder;
+    Engine::Preferences other(otherFolder / Engine::Preferences::FileName);
+    settings.Init(other);
+    EXPECT_FLOAT_EQ(settings.Get<float>(Key::Music), 1.0f);
+    EXPECT_TRUE(settings.Get<bool>(Key::Vibration));
+    EXPECT_EQ(PrefsSettings::PrefsKeyOf(Key::Music), "settings_Music");
+}
+
 TEST_F(PrefsSettingsTest, TextEncodedTypesRoundTrip) {
     const auto moment = std::chrono::sys_days{std::chrono::year{2026} / 11 / 1} + std::chrono::hours{13};
     struct Case {

@@ -6,6 +6,7 @@
 #include "engine/content/TextResources.h"
 #include "engine/storage/Preferences.h"
 #include "game/analytics/GameTracker.h"
+#include "game/core/Vibration.h"
 #include "game/level/LevelSave.h"
 #include "game/localization/MultiLanguageManager.h"
 #include "game/persistence/GameData.h"
@@ -48,6 +49,7 @@ public:
     std::vector<std::string> journal;
     bool online = true;
     int dayIndex = 0;
+    bool levelBuilt = true;
     Kelvarin::UIController* controller = nullptr;
     Kelvarin::BlackFadeBehavior* curtain = nullptr;
     Kelvarin::UIMainMenu* menu = nullptr;
@@ -69,6 +71,7 @@ public:
         WireLinks();
     }
     ~MenuWorld() override {
+        Kelvarin::Vibration::Reset();
         Kelvarin::UIMainMenu::Reset();
         Kelvarin::GameTracker::Reset();
         Game::Language::MultiLanguageManager::DestroyInstance();
@@ -118,6 +121,7 @@ private:
         links.ResetReviveCounter = [this] { Note("ResetReviveCounter"); };
         links.ShowBanner = [this] { Note("ShowBanner"); };
         links.IsInternetReachable = [this] { return online; };
+        links.IsLevelBuilt = [this] { return levelBuilt; };
     }
 };
 

@@ -189,6 +189,8 @@ TEST_F(CompleteTest, ContinueClosesTheLevelAndTheHideWaitsForTheCurtain) {
     EXPECT_FALSE(TagLive(UIGamepadButtonTag::Complete));
     RunSeconds(0.3f);
     EXPECT_EQ(page->State(), Kelvarin::UIPageState::Hiding) << "the curtain takes 0.4 s to cover the screen";
+    (void)page->GetContinueButton()->Click();  // a second tap while it closes closes nothing more
+    EXPECT_EQ(journal, (Strings{"OnLevelCompleteClosed", "CloseWudi"}));
     RunSeconds(0.15f);
     EXPECT_EQ(page->State(), Kelvarin::UIPageState::Hidden);
     EXPECT_FALSE(curtain->GetGameObject().ActiveSelf()) << "the curtain is switched off after its fade";

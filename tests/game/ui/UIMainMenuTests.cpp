@@ -2,16 +2,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/platform/UrlOpener.h"
+#include "game/core/Vibration.h"
 #include "game/persistence/GameData.h"
+#include "game/persistence/PrefsSettings.h"
 #include "game/ui/SliderSwitch.h"
 #include "tests/game/ui/MainMenuTestWorld.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +26,7 @@ namespace {
 using namespace MenuTest;
 using Kelvarin::UIMainMenu;
 using Strings = std::vector<std::string>;
+using Key = Kelvarin::PrefsSettings::Key;
 
 class MainMenuTest : public MenuWorld {};
 
@@ -148,6 +155,27 @@ TEST_F(MainMenuTest, ShowSlidesTheBottomBarUpAndReportsOpenedOnlyWhenItArrives) 
     EXPECT_TRUE(menu->TapToPlayObject()->ActiveSelf());
 }
 
+TEST_F(MainMenuTest, TheDottedBackgroundShowsWithTheMenuOnlyWhileNoRoomStandsBehindIt) {
+    SetSavedLevel(1, 0);
+    Build();
+    Engine::GameObject* dots = UIMainMenu::DotsBackgroundCanvas();
+    ASSERT_NE(dots, nullptr);
+    EXPECT_NE(dots->GetComponent<Engine::Canvas>(), nullptr);
+    EXPECT_LT(dots->GetComponent<Engine::Canvas>()->sortOrder, controller->GetGameObject().GetComponent<Engine::Canvas>()->sortOrder)
+        << "under every page";
+    levelBuilt = false;
+    ASSERT_TRUE(controller->ShowPage<UIMainMenu>());
+    EXPECT_TRUE(dots->ActiveSelf());
+    UIMainMenu::HideDotsBackground();  // a room was built, or the HUD shows
+    EXPECT_FALSE(dots->ActiveSelf());
+
+    controller->HidePage<UIMainMenu>();
+    RunSeconds(0.5f);
+    levelBuilt = true;
+    ASSERT_TRUE(controller->ShowPage<UIMainMenu>());
+    EXPECT_FALSE(dots->ActiveSelf());
+}
+
 TEST_F(MainMenuTest, ShowRevealsTheCurtainUnlessTheNextRevealWasSkippedOnce) {
     SetSavedLevel(1, 0);
     Build();
@@ -261,21 +289,83 @@ TEST_F(MainMenuTest, ReadOutsUseTheLinkedNumberFormatAndIgnoreAMissingDamage) {
     EXPECT_EQ(menu->HpText()->text, " #99");
 }
 
-TEST_F(MainMenuTest, SettingsPanelOpensWithTheButtonAndItsSwitchesDriveVolumeAndVibration) {
+TEST_F(MainMenuTest, EachSettingsSwitchAppliesAtOnceStoresItsSettingAndIsAnnounced) {
+    Kelvarin::PrefsSettings settings({{Key::Vibration, true}, {Key::Volume, 1.0f}, {Key::Music, 1.0f}});
+    settings.Init(*prefs);
+    UIMainMenu::Links().UserSettings = &settings;
+    SetSavedLevel(1, 3);  // no automatic first start closing the panel
     Build();
-    float announcedVolume = -1.0f;
-    Subscription onVolume = UIMainMenu::OnVolumeChanged.Subscribe([&](float v) { announcedVolume = v; });
     ASSERT_TRUE(menu->GetSettingsButton()->Click());
     EXPECT_TRUE(menu->SettingPanel()->ActiveSelf());
-    ASSERT_NE(menu->SoundSwitch(), nullptr);
     runtime.Frame(FrameSeconds);  // switches bind their buttons before their first frame
-    EXPECT_TRUE(menu->SoundSwitch()->CurrentStatus());
-    Engine::Button* soundButton = menu->SoundSwitch()->GetGameObject().GetComponent<Engine::Button>();
-    ASSERT_TRUE(soundButton->Click());
-    EXPECT_FLOAT_EQ(Engine::AudioSystem::Get(runtime).MasterVolume(), 0.0f);
-    EXPECT_FLOAT_EQ(announcedVolume, 0.0f);
+
+    float announcedVolume = -1.0f;
+    float announcedMusic = -1.0f;
+    bool announcedVibration = true;
+    Subscription onVolume = UIMainMenu::OnVolumeChanged.Subscribe([&](float v) { announcedVolume = v; });
+    Subscription onMusic = UIMainMenu::OnMusicVolumeChanged.Subscribe([&](float v) { announcedMusic = v; });
+    Subscription onVibration = UIMainMenu::OnVibrationChanged.Subscribe([&](bool on) { announcedVibration = on; });
+    Engine::AudioSystem& audio = Engine::AudioSystem::Get(runtime);
+    struct Case {
+        const char* name;
+        Kelvarin::SliderSwitch* sliderSwitch;
+        std::function<bool()> applied;   // what the game uses now
+        std::function<bool()> stored;    // what a restart reads back
+        std::function<bool()> announced;
+    };
+    const Case cases[] = {
+        {"sound", menu->SoundSwitch(), [&] { return audio.SfxVolume() != 0.0f; },
+         [&] { return prefs->GetFloat("settings_Volume", -1.0f) != 0.0f; }, [&] { return announcedVolume != 0.0f; }},
+        {"music", menu->MusicSwitch(), [&] { return audio.MusicVolume() != 0.0f; },
+         [&] { return prefs->GetFloat("settings_Music", -1.0f) != 0.0f; }, [&] { return announcedMusic != 0.0f; }},
+        {"vibration", menu->VibrationSwitch(), [] { return Kelvarin::Vibration::IsEnabled(); },
+         [&] { return prefs->GetString("settings_Vibration", "") == "True"; }, [&] { return announcedVibration; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.sliderSwitch, nullptr);
+        EXPECT_TRUE(c.sliderSwitch->CurrentStatus());
+        Engine::Button* button = c.sliderSwitch->GetGameObject().GetComponent<Engine::Button>();
+        ASSERT_TRUE(button->Click());
+        EXPECT_FALSE(c.applied());
+        EXPECT_FALSE(c.stored());
+        EXPECT_FALSE(c.announced());
+        RunSeconds(1.0f);  // the knob's slide ends
+        ASSERT_TRUE(button->Click());
+        EXPECT_TRUE(c.applied());
+        EXPECT_TRUE(c.stored());
+        EXPECT_TRUE(c.announced());
+    }
+    // The sound switch leaves the music alone and the master level to the platform (pause, mute).
+    ASSERT_TRUE(menu->SoundSwitch()->GetGameObject().GetComponent<Engine::Button>()->Click());
+    EXPECT_FLOAT_EQ(audio.MusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio.MasterVolume(), 1.0f);
     menu->CloseSettingPanel();
     EXPECT_FALSE(menu->SettingPanel()->ActiveSelf());
+}
+
+TEST_F(MainMenuTest, TheSwitchesStartFromWhatTheAudioAndVibrationUseWhenTheMenuIsBuilt) {
+    Engine::AudioSystem::Get(runtime).SetMusicVolume(0.0f);
+    Kelvarin::Vibration::SetEnabled(false);
+    Build();
+    EXPECT_TRUE(menu->SoundSwitch()->CurrentStatus());
+    EXPECT_FALSE(menu->MusicSwitch()->CurrentStatus());
+    EXPECT_FALSE(menu->VibrationSwitch()->CurrentStatus());
+}
+
+TEST_F(MainMenuTest, ThePrivacyAndTermsLinksOpenTheirAddressesThroughThePlatformBrowser) {
+    auto& browser = Engine::UrlOpener::Install(runtime, std::make_unique<Engine::RecordingUrlOpener>());
+    Build();
+    ASSERT_TRUE(menu->GetSettingsButton()->Click());
+    const auto click = [&](const char* path) {
+        Engine::Transform* found = menu->GetTransform().Find(path);
+        ASSERT_NE(found, nullptr) << path;
+        EXPECT_TRUE(found->GetGameObject().GetComponent<Engine::Button>()->Click()) << path;
+    };
+    click(UIMainMenu::Paths::PrivacyButton);
+    click(UIMainMenu::Paths::TermsButton);
+    EXPECT_EQ(browser.Opened(), (Strings{menu->PrivacyPolicyUrl(), menu->TermsOfServiceUrl()}));
+    EXPECT_EQ(menu->PrivacyPolicyUrl().rfind("https://", 0), 0u);
 }
 
 TEST_F(MainMenuTest, TheShippedLayoutBuildsCleanlyAndEveryLabelKeyHasAnEnglishText) {
