@@ -1,7 +1,12 @@
 // content_check: loads and validates every piece of designer content, printing each error with
 // its file, JSON path and what was expected. Exit code 0 when all is well, 1 otherwise.
+//
+// Beyond what the game checks when it starts, it builds every endless room and walks its wave
+// slots on the room's navigation mesh (RoomNavigationCheck.h): too slow for every start-up.
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/level/RoomNavigationCheck.h"
 #include "game/startup/GameContent.h"
 
 #include <cstdio>
@@ -14,8 +19,17 @@ int main(int argc, char** argv) {
     }
     Engine::Log::SetConsoleEnabled(false);
     const std::filesystem::path root = argc == 2 ? std::filesystem::path(argv[1]) : std::filesystem::path(STRANDFIRE_DATA_DIR);
+    Engine::Runtime runtime;
     Engine::ContentLibrary content(root);
-    const Kelvarin::GameContentReport report = Kelvarin::LoadGameContent(content);
+    Kelvarin::GameContentReport report = Kelvarin::LoadGameContent(content);
+    // The rooms are built from whatever content did load, so a broken file elsewhere does not
+    // hide a room that cannot be walked.
+    if (report.settings != nullptr) {
+        content.MakeCurrent();
+        for (const Engine::ContentError& e : Kelvarin::LevelSystem::CheckEndlessRoomNavigation(*report.settings)) {
+            report.errors.push_back(e.Message());
+        }
+    }
     for (const std::string& file : report.checked) std::printf("checked %s\n", file.c_str());
     for (const std::string& error : report.errors) std::fprintf(stderr, "error: %s\n", error.c_str());
     std::printf("content_check: %zu error(s) in %s\n", report.errors.size(), root.string().c_str());

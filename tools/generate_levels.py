@@ -7,7 +7,8 @@ it. Designers may still edit the JSON by hand; content_check validates it either
 anywhere:  python3 tools/generate_levels.py [DATA_DIR]
 
 Rooms are corridors along +z for a phone held upright: 14 wide (x -7..7), 25 to 45 long, the
-character starting near z = 2 and the exit gate standing near the far end. Every room is built
+character starting near z = 2 and the exit gate standing near the far end. The endless world's
+one room is a closed arena instead, 24 wide and 44 long (see endless_world). Every room is built
 at the origin (only one room exists at a time).
 """
 import json
@@ -113,9 +114,10 @@ def world_items(key):
 # --- rooms -------------------------------------------------------------------------------------
 
 class Room:
-    def __init__(self, rng, length):
+    def __init__(self, rng, length, half_width=HALF_WIDTH):
         self.rng = rng
         self.length = length
+        self.hw = half_width
         self.items = []
         self.blocked = []  # (x0, z0, x1, z1) footprints of obstacles
         self.enemies = []
@@ -133,7 +135,7 @@ class Room:
         x0, x1, z0, z1 = x - sx / 2, x + sx / 2, z - sz / 2, z + sz / 2
         if z0 < SPAWN_Z + CLEAR_START - 2 or z1 > self.length - CLEAR_EXIT:
             return False
-        if x0 < -HALF_WIDTH or x1 > HALF_WIDTH:
+        if x0 < -self.hw or x1 > self.hw:
             return False
         for (bx0, bz0, bx1, bz1) in self.blocked:
             if x0 < bx1 + 1.2 and x1 > bx0 - 1.2 and z0 < bz1 + 1.2 and z1 > bz0 - 1.2:
@@ -143,7 +145,7 @@ class Room:
         return True
 
     def free(self, x, z, margin):
-        if abs(x) > HALF_WIDTH - margin or z < margin or z > self.length - margin:
+        if abs(x) > self.hw - margin or z < margin or z > self.length - margin:
             return False
         for (bx0, bz0, bx1, bz1) in self.blocked:
             if bx0 - margin < x < bx1 + margin and bz0 - margin < z < bz1 + margin:
@@ -152,18 +154,21 @@ class Room:
 
     def free_spot(self, z_lo, z_hi, margin=1.0, taken=()):
         for _ in range(200):
-            x = self.rng.uniform(-HALF_WIDTH + 1.2, HALF_WIDTH - 1.2)
+            x = self.rng.uniform(-self.hw + 1.2, self.hw - 1.2)
             z = self.rng.uniform(z_lo, z_hi)
             if self.free(x, z, margin) and all(math.hypot(x - tx, z - tz) > 2.0 for tx, tz in taken):
                 return x, z
         raise RuntimeError("no free spot in room")
 
-    def shell(self):
+    def shell(self, closed_start=False):
         L = self.length
-        self.item(H_FLOOR, 0, L / 2, 2 * HALF_WIDTH + 2, 1, L + 4)
-        self.item(H_SIDE_WALL, -HALF_WIDTH - 0.5, L / 2, 1, 2.5, L + 4)
-        self.item(H_SIDE_WALL, HALF_WIDTH + 0.5, L / 2, 1, 2.5, L + 4)
-        self.item(H_END_WALL, 0, L + 1.0, 2 * HALF_WIDTH + 2, 2.5, 1)
+        self.item(H_FLOOR, 0, L / 2, 2 * self.hw + 2, 1, L + 4)
+        self.item(H_SIDE_WALL, -self.hw - 0.5, L / 2, 1, 2.5, L + 4)
+        self.item(H_SIDE_WALL, self.hw + 0.5, L / 2, 1, 2.5, L + 4)
+        self.item(H_END_WALL, 0, L + 1.0, 2 * self.hw + 2, 2.5, 1)
+        if closed_start:
+            # The level's back wall at the spawn point is narrower than a wide room.
+            self.item(H_END_WALL, 0, -1.0, 2 * self.hw + 2, 2.5, 1)
         # Floor stripes and lamps along the walls: decoration only.
         z = 6.0
         while z < L - 2:
@@ -171,14 +176,14 @@ class Room:
             z += 8.0
         z = 4.0
         while z < L - 1.0:
-            self.item(H_LAMP, -HALF_WIDTH + 0.4, z, 1, 1, 1)
+            self.item(H_LAMP, -self.hw + 0.4, z, 1, 1, 1)
             if z + 5.0 < L - 1.0:
-                self.item(H_LAMP, HALF_WIDTH - 0.4, z + 5.0, 1, 1, 1)
+                self.item(H_LAMP, self.hw - 0.4, z + 5.0, 1, 1, 1)
             z += 10.0
 
     def decorate(self, count):
         for _ in range(count):
-            x = self.rng.choice([-1, 1]) * self.rng.uniform(HALF_WIDTH - 1.4, HALF_WIDTH - 0.4)
+            x = self.rng.choice([-1, 1]) * self.rng.uniform(self.hw - 1.4, self.hw - 0.4)
             z = self.rng.uniform(1.0, self.length - 1.0)
             if not self.free(x, z, 0.3):
                 continue
@@ -202,14 +207,14 @@ class Room:
         side = self.rng.choice([-1, 1])
         while z < self.length - CLEAR_EXIT - 1:
             width = self.rng.uniform(5.0, 7.0)
-            self.obstacle(H_LOW_WALL, side * (HALF_WIDTH - width / 2), z, width, 1.6, 0.8)
+            self.obstacle(H_LOW_WALL, side * (self.hw - width / 2), z, width, 1.6, 0.8)
             side = -side
             z += self.rng.uniform(5.5, 7.0)
 
     def layout_crate_scatter(self):
         tries = int(self.length * 1.2)
         for _ in range(tries):
-            x = self.rng.uniform(-HALF_WIDTH + 1, HALF_WIDTH - 1)
+            x = self.rng.uniform(-self.hw + 1, self.hw - 1)
             z = self.rng.uniform(SPAWN_Z + CLEAR_START, self.length - CLEAR_EXIT)
             h = self.rng.choice([H_BOX, H_CRATE])
             s = self.rng.uniform(1.2, 2.2)
@@ -235,8 +240,8 @@ class Room:
             slot["IsElite"] = True
         if patrol:
             dx = self.rng.uniform(1.5, 3.0)
-            a = max(-HALF_WIDTH + 1.0, x - dx)
-            b = min(HALF_WIDTH - 1.0, x + dx)
+            a = max(-self.hw + 1.0, x - dx)
+            b = min(self.hw - 1.0, x + dx)
             if self.free(a, z, 0.6) and self.free(b, z, 0.6):
                 slot["PathPoints"] = [vec(a, 0, z), vec(b, 0, z)]
         if usage:
@@ -346,22 +351,87 @@ def campaign_world(world, key, world_type):
     }
 
 
+# The endless arena: one wide, closed room where waves of 50 come at anchor slots spread over the
+# whole floor, so a wave stands around the player instead of in one heap.
+ARENA_LENGTH = 44
+ARENA_HALF_WIDTH = 12.0
+ARENA_SPAWN_CLEAR = 9.0   # no anchor this close to the player's start
+ARENA_EXIT_CLEAR = 3.0    # nor on the exit gate
+ARENA_ANCHOR_MARGIN = 1.1  # anchors keep this far from walls and cover (an enemy is about 1 wide)
+ARENA_ANCHOR_SPACING = 2.2
+ARENA_COLUMNS, ARENA_ROWS = 6, 10  # one anchor tried per cell of this grid
+BACK_WALL = (-8.0, 0.0, 8.0, 1.0)  # footprint of the level's back wall at the spawn point
+
+# Cover: pillars round the middle, low walls and crates in each quarter. Every gap between two
+# pieces, or between a piece and a wall, is at least 2.3 wide: more than two enemies abreast.
+ARENA_COVER = [
+    (H_PILLAR, 0.0, 18.5, 1.4, 3.0, 1.4), (H_PILLAR, -4.5, 24.0, 1.4, 3.0, 1.4),
+    (H_PILLAR, 4.5, 24.0, 1.4, 3.0, 1.4), (H_PILLAR, 0.0, 29.5, 1.4, 3.0, 1.4),
+    (H_LOW_WALL, -7.0, 12.5, 5.0, 1.6, 0.8), (H_LOW_WALL, 7.0, 12.5, 5.0, 1.6, 0.8),
+    (H_LOW_WALL, -7.0, 35.5, 5.0, 1.6, 0.8), (H_LOW_WALL, 7.0, 35.5, 5.0, 1.6, 0.8),
+    (H_BOX, -8.5, 24.0, 2.0, 1.6, 2.0), (H_CRATE, 8.5, 24.0, 2.0, 1.4, 2.0),
+    (H_CRATE, -3.5, 8.0, 1.6, 1.4, 1.6), (H_BOX, 0.0, 37.5, 1.6, 1.6, 1.6),
+    (H_LOW_WALL, -3.5, 31.0, 0.8, 1.6, 3.0), (H_LOW_WALL, 3.5, 17.0, 0.8, 1.6, 3.0),
+]
+
+# The kinds a wave picks from, each sample as likely as the next: every regular kind, the common
+# ones twice, and a few elites. No bosses.
+ARENA_SAMPLES = [("Pistol", False), ("Pistol", False), ("BatMelee", False), ("BatMelee", False),
+                 ("Rifle", False), ("Rifle", False), ("Shotguner", False), ("Demo", False), ("Cowboy", False),
+                 ("Grenader", False), ("Sniper", False), ("Rifle", True), ("BatMelee", True), ("Shotguner", True)]
+
+
+def arena_path(room, x, z):
+    """Two patrol points either side of an anchor, so the enemy still starts on it; none when the
+    walk would cross cover or leave the floor."""
+    for _ in range(6):
+        d = room.rng.uniform(1.5, 3.0)
+        dx, dz = (d, 0.0) if room.rng.random() < 0.5 else (0.0, d)
+        steps = 8
+        line = [(x + dx * (2 * i / steps - 1), z + dz * (2 * i / steps - 1)) for i in range(steps + 1)]
+        if all(room.free(px, pz, 0.9) and math.hypot(px, pz - SPAWN_Z) >= ARENA_SPAWN_CLEAR - 1.0
+               for px, pz in line):
+            return [vec(x - dx, 0, z - dz), vec(x + dx, 0, z + dz)]
+    return None
+
+
 def endless_world():
     rng = random.Random(7777)
-    room = Room(rng, 45)
-    room.shell()
-    room.layout_pillar_rows()
-    room.decorate(10)
+    L = ARENA_LENGTH
+    room = Room(rng, L, ARENA_HALF_WIDTH)
+    room.shell(closed_start=True)
+    room.blocked.append(BACK_WALL)
+    for cover in ARENA_COVER:
+        if not room.obstacle(*cover):
+            raise RuntimeError(f"arena cover {cover} overlaps other cover")
+    room.decorate(14)
+    exit_z = L - EXIT_MARGIN
     anchors = []
-    for _ in range(10):
-        x, z = room.free_spot(14.0, 42.0, 1.0, anchors)
-        anchors.append((x, z))
-        room.enemy("Pistol", x, z, patrol=rng.random() < 0.4, usage="AnchorPoint")
-    samples = [("Pistol", False), ("BatMelee", False), ("Rifle", False), ("Shotguner", False), ("Demo", False),
-               ("Cowboy", False), ("Grenader", False), ("Sniper", False), ("Rifle", True), ("BatMelee", True)]
-    for i, (kind, elite) in enumerate(samples):
-        # Samples: only kind, scale and elite flag are copied; they stand at the anchors for the editor.
-        x, z = anchors[i % len(anchors)]
+    cell_w = 2 * (ARENA_HALF_WIDTH - ARENA_ANCHOR_MARGIN) / ARENA_COLUMNS
+    cell_h = (L - 2 * ARENA_ANCHOR_MARGIN) / ARENA_ROWS
+    for row in range(ARENA_ROWS):
+        for col in range(ARENA_COLUMNS):
+            x0 = -ARENA_HALF_WIDTH + ARENA_ANCHOR_MARGIN + col * cell_w
+            z0 = ARENA_ANCHOR_MARGIN + row * cell_h
+            for _ in range(30):
+                x, z = rng.uniform(x0, x0 + cell_w), rng.uniform(z0, z0 + cell_h)
+                if (room.free(x, z, ARENA_ANCHOR_MARGIN)
+                        and math.hypot(x, z - SPAWN_Z) >= ARENA_SPAWN_CLEAR
+                        and math.hypot(x, z - exit_z) >= ARENA_EXIT_CLEAR
+                        and all(math.hypot(x - ax, z - az) >= ARENA_ANCHOR_SPACING for ax, az in anchors)):
+                    anchors.append((x, z))
+                    break
+    for x, z in anchors:
+        slot = {"EnemyType": "Pistol", "Position": vec(x, 0, z), "Rotation": [0, 180, 0]}
+        if rng.random() < 0.4:
+            path = arena_path(room, x, z)
+            if path:
+                slot["PathPoints"] = path
+        slot["Usage"] = "AnchorPoint"
+        room.enemies.append(slot)
+    for i, (kind, elite) in enumerate(ARENA_SAMPLES):
+        # Samples: only kind, scale and elite flag are copied; they stand at anchors for the editor.
+        x, z = anchors[(i * 7) % len(anchors)]
         room.enemy(kind, x, z, elite=elite, usage="Copy")
     level = {
         "type": "Default",

@@ -160,6 +160,12 @@ struct Checker {
                 case EnemyUsage::Copy: ++copies; break;
                 case EnemyUsage::AnchorPoint: ++anchors; break;
             }
+            if (endless && enemy.Usage == EnemyUsage::Copy && Strandfire::IsBossType(enemy.EnemyType)) {
+                // A wave is 50 copies picked from the samples: a boss among them would come by the dozen.
+                errors.push_back(Error(f, fmt::format("{}/enemyEntities/{}/EnemyType", path, k),
+                                       "a regular enemy kind (wave samples are no bosses)",
+                                       std::string(EnumName(enemy.EnemyType))));
+            }
             if (!endless && enemy.Usage != EnemyUsage::Config) {
                 errors.push_back(Error(f, fmt::format("{}/enemyEntities/{}/Usage", path, k),
                                        "Config (campaign rooms place designer enemies only)",

@@ -26,6 +26,13 @@ INavMeshAgent* NavMeshController::Waiting::Get() const {
 void NavMeshController::Initialise(Engine::GameObject& parentObject, const Engine::NavMeshBuildSettings& navMeshData) {
     auto& surface = parentObject.AddComponent<Engine::NavMeshSurface>();
     surface.SetEnabled(false);
+    ConfigureSurface(surface, navMeshData);
+    surface.SetEnabled(true);
+    navMeshSurface = Engine::Ref<Engine::NavMeshSurface>(surface);
+    navMeshAgents.clear();
+}
+
+void NavMeshController::ConfigureSurface(Engine::NavMeshSurface& surface, const Engine::NavMeshBuildSettings& navMeshData) {
     surface.SetAgentTypeId(0);
     surface.SetCollectChildrenOnly(true);
     surface.SetWalkableLayers(Engine::LayerMask::GetMask({"Ground"}));
@@ -33,9 +40,6 @@ void NavMeshController::Initialise(Engine::GameObject& parentObject, const Engin
     surface.Settings() = navMeshData;
     surface.Settings().voxelSize = RoomVoxelSize;
     surface.Settings().minRegionArea = RoomMinRegionArea;
-    surface.SetEnabled(true);
-    navMeshSurface = Engine::Ref<Engine::NavMeshSurface>(surface);
-    navMeshAgents.clear();
 }
 
 Engine::NavMeshSurface* NavMeshController::NavMeshSurface() { return navMeshSurface.Get(); }

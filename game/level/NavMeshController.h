@@ -34,6 +34,9 @@ public:
     // `navMeshData`'s agent and a voxel size of 0.2 and a minimum region area of 2. Empties the
     // waiting list.
     static void Initialise(Engine::GameObject& parentObject, const Engine::NavMeshBuildSettings& navMeshData);
+    // Sets `surface` up as Initialise does, without making it the level's surface: the content
+    // checker builds rooms with the very mesh the game walks on.
+    static void ConfigureSurface(Engine::NavMeshSurface& surface, const Engine::NavMeshBuildSettings& navMeshData);
 
     // Starts a rebuild unless one runs; `callback` (may be empty) runs after the rebuild that
     // is running or started now has finished and told the waiting agents.

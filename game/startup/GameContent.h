@@ -15,7 +15,8 @@ struct GameContentReport {
     std::vector<std::string> errors;  // one line each: file, JSON path, what was expected
     std::vector<std::string> checked; // the files and folders that were read
     // The game settings with the levels database loaded and initialised; null when the settings
-    // file could not be read. Only to be used when Ok().
+    // file could not be read. The game uses it only when Ok(); otherwise worlds that failed to
+    // read are missing from it (the content checker still looks at the rest).
     std::unique_ptr<LevelSystem::GameSettings> settings;
     // The animator controllers, made current; the game's animators play them while this lives.
     std::unique_ptr<Engine::AnimatorControllerLibrary> animators;

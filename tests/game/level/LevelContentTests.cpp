@@ -2,12 +2,14 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/math/Math.h"
+#include "game/enemies/EnemyType.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 using namespace Kelvarin::LevelSystem;
@@ -78,27 +80,74 @@ TEST_F(ShippedLevels, LoadsTwoTenLevelCampaignWorldsWithBossLevelsAndAnEndlessWo
     }
 }
 
-TEST_F(ShippedLevels, RoomsArePortraitCorridorsAlongZ) {
+TEST_F(ShippedLevels, CampaignRoomsArePortraitCorridorsAlongZ) {
     ASSERT_TRUE(load.errors.empty()) << Messages(load.errors);
     int chestRooms = 0;
-    for (const auto* list : {&Database().Worlds(), &Database().WuJinWorlds()}) {
-        for (const auto& world : *list) {
-            for (const LevelData& level : world->levels) {
-                for (const RoomData& room : level.Rooms()) {
-                    const float length = room.exitPoint.z - room.spawnPoint.z;
-                    EXPECT_GE(length, 20.0f);
-                    EXPECT_LE(length, 45.0f);
-                    chestRooms += room.Chests().empty() ? 0 : 1;
-                    for (const EnemyEntityData& e : room.enemyEntities) {
-                        EXPECT_LE(std::abs(e.Position.x), 7.0f);
-                        EXPECT_GT(e.Position.z, room.spawnPoint.z + 5.0f) << "no enemy on top of the player's start";
-                        EXPECT_LT(e.Position.z, room.exitPoint.z);
-                    }
+    for (const auto& world : Database().Worlds()) {
+        for (const LevelData& level : world->levels) {
+            for (const RoomData& room : level.Rooms()) {
+                const float length = room.exitPoint.z - room.spawnPoint.z;
+                EXPECT_GE(length, 20.0f);
+                EXPECT_LE(length, 45.0f);
+                chestRooms += room.Chests().empty() ? 0 : 1;
+                for (const EnemyEntityData& e : room.enemyEntities) {
+                    EXPECT_LE(std::abs(e.Position.x), 7.0f);
+                    EXPECT_GT(e.Position.z, room.spawnPoint.z + 5.0f) << "no enemy on top of the player's start";
+                    EXPECT_LT(e.Position.z, room.exitPoint.z);
                 }
             }
         }
     }
     EXPECT_GT(chestRooms, 5);
+}
+
+// A wave of 50 is spread over the anchors at random: with many anchors over the whole floor it
+// stands around the player, with a few in one strip it comes as a heap.
+TEST_F(ShippedLevels, TheEndlessArenaSpreadsItsAnchorsOverTheWholeFloorAndSamplesEveryRegularKind) {
+    ASSERT_TRUE(load.errors.empty()) << Messages(load.errors);
+    const LevelData* level = Database().GetWuJinLevel(Database().GetWorldsAmount() - 1, 0);
+    ASSERT_NE(level, nullptr);
+    const RoomData& room = level->Rooms()[0];
+    Engine::Vector3 low(1e9f), high(-1e9f);  // the floor slab (hash 1)
+    for (const ItemEntityData& item : room.itemEntities) {
+        if (item.Hash != 1) continue;
+        low = item.Position - item.Scale * 0.5f;
+        high = item.Position + item.Scale * 0.5f;
+    }
+    ASSERT_LT(low.x, high.x) << "the arena has a floor";
+    constexpr int Columns = 3, Rows = 4;
+    int zones[Columns][Rows] = {};
+    int anchors = 0, patrols = 0;
+    std::set<Kelvarin::Strandfire::EnemyType> kinds;
+    int elites = 0;
+    for (const EnemyEntityData& e : room.enemyEntities) {
+        if (e.Usage == EnemyUsage::Copy) {
+            EXPECT_FALSE(Kelvarin::Strandfire::IsBossType(e.EnemyType));
+            kinds.insert(e.EnemyType);
+            elites += e.IsElite ? 1 : 0;
+            continue;
+        }
+        ASSERT_EQ(e.Usage, EnemyUsage::AnchorPoint) << "the endless room places no designer enemies";
+        ++anchors;
+        patrols += e.PathPoints.size() >= 2 ? 1 : 0;
+        EXPECT_GE(Engine::Math::Distance(e.Position, room.spawnPoint), 8.0f) << "the player's start is clear of anchors";
+        EXPECT_GE(Engine::Math::Distance(e.Position, room.exitPoint), 2.0f);
+        const float u = (e.Position.x - low.x) / (high.x - low.x), v = (e.Position.z - low.z) / (high.z - low.z);
+        ASSERT_TRUE(u > 0.0f && u < 1.0f && v > 0.0f && v < 1.0f) << "anchor on the floor";
+        ++zones[static_cast<int>(u * Columns)][static_cast<int>(v * Rows)];
+    }
+    EXPECT_GE(anchors, 30);
+    EXPECT_GE(patrols, 5) << "some anchors give their enemies a walk";
+    EXPECT_LE(patrols, anchors - 5);
+    for (int c = 0; c < Columns; ++c) {
+        for (int r = 0; r < Rows; ++r) {
+            // The zone with the spawn point holds its two corners only.
+            EXPECT_GE(zones[c][r], c == 1 && r == 0 ? 0 : 2) << "zone " << c << ", " << r;
+        }
+    }
+    EXPECT_EQ(kinds.size(), 8u) << "every regular kind can come";
+    EXPECT_GE(elites, 1);
+    EXPECT_GE(high.x - low.x, 20.0f) << "an arena, not a corridor";
 }
 
 TEST_F(ShippedLevels, EnemySlotsRiseThroughTheCampaign) {
