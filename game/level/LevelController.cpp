@@ -114,6 +114,7 @@ void LevelController::Reset() {
     wuJinTimerLoop = 0;
     isFirstDied = false;
     wuJinCoinsBanked = 0;
+    wuJinWaveStarting = false;
     copyEnemies.clear();
     anchorEnemies.clear();
     anchorEnemies.reserve(AnchorEnemiesCapacity);
@@ -709,7 +710,7 @@ void LevelController::OnEnemyKilled(ILevelEnemy& enemy) {
                 },
                 component);
         }
-        if (ActiveRoom::AreAllEnemiesDead()) {
+        if (ActiveRoom::AreAllEnemiesDead() && !wuJinWaveStarting) {
             Engine::Log::Info("展示Buffer弹窗");
             Call(hooks.ShowBufferSelect);
         }

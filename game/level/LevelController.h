@@ -158,6 +158,7 @@ public:
     // The run's one revivable death is still to come.
     [[nodiscard]] static bool IsFirstDied() { return isFirstDied; }
     [[nodiscard]] static int WuJinTimerLoop() { return wuJinTimerLoop; }
+    [[nodiscard]] static bool IsWuJinWaveStarting() { return wuJinWaveStarting; }
     // The run being played, kept to be resumed (time, waves cleared, `buffers`); the coins picked
     // up so far are paid into the wallet now, so a resumed run neither loses nor repeats them.
     // False (nothing stored) outside an endless run or once its character died for good.
@@ -300,6 +301,8 @@ private:
     static inline bool isFirstDied = false;
     // Coins of this run already paid when it was stored (they still count on its result page).
     static inline int wuJinCoinsBanked = 0;
+    // A new wave is placed and waits for its mesh to start.
+    static inline bool wuJinWaveStarting = false;
     static inline Engine::TimerHandle timer;  // the wave timer
     static inline std::vector<EnemyEntityData> copyEnemies;
     static inline std::vector<EnemyEntityData> anchorEnemies;

@@ -46,6 +46,7 @@ void LevelController::LoadWuJinLevel(int worldIndex, int levelIndex) {
     curTime = 0;
     wuJinRound = 0;
     isFirstDied = true;
+    wuJinWaveStarting = false;
     wuJinCoinsBanked = 0;
     Call(hooks.HudSetTime, curTime);
 
@@ -121,8 +122,16 @@ void LevelController::AddRandomEnemy(bool isNeedReCalc) {
             ActiveRoom::SpawnEnemy(slot, false, true, level);
         }
     }
-    // Survivors of the last wave start again with the new ones once the mesh holds them all.
-    if (isNeedReCalc) NavMeshController::RecalculateNavMesh([] { ActiveRoom::ActivateEnemies(); });
+    // Survivors of the last wave start again with the new ones once the mesh holds them all. Until
+    // then the new ones are not started and count as dead: a survivor killed meanwhile must not
+    // end a wave that has not begun.
+    if (isNeedReCalc) {
+        wuJinWaveStarting = true;
+        NavMeshController::RecalculateNavMesh([] {
+            wuJinWaveStarting = false;
+            ActiveRoom::ActivateEnemies();
+        });
+    }
 }
 
 void LevelController::StartTimer() {

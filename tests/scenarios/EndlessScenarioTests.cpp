@@ -163,7 +163,9 @@ TEST(EndlessScenario, AClearedWaveOpensTheChoiceAndTheNextWaveIsOneLevelStronger
     ASSERT_TRUE(ChooseFreeBuff(*choice));
     ASSERT_TRUE(FramesUntil(game, [] { return Displayed<Kelvarin::Buffer::UIOpenChestPanel>() == nullptr; }));
     EXPECT_EQ(LevelController::WuJinRound(), 1);
-    // The dead of wave 1 made room for wave 2, one level stronger; its timer starts over.
+    // The dead of wave 1 made room for wave 2, one level stronger, started once its mesh is
+    // built; its timer starts over.
+    ASSERT_TRUE(game.RunUntil([] { return !LevelController::IsWuJinWaveStarting(); }, 10.0f));
     ExpectWave(2);
     EXPECT_EQ(LevelController::WuJinTimerLoop(), 1);
     ASSERT_TRUE(game.RunUntil([&] { return LevelController::CurTime() > clockAtChoice; }, 3.0f));

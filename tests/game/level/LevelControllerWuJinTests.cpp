@@ -107,6 +107,14 @@ TEST(LevelControllerWuJin, AWaveIsFiftyEnemiesOverTheAnchorsOfKindsCopiedFromThe
         EXPECT_GE(enemy->Initialisations, 1);
     }
     EXPECT_EQ(levelTwo, LevelController::WuJinWaveSize);
+
+    // Until its mesh is ready a new wave is not started (the shipped enemies count as dead then):
+    // a survivor falling meanwhile does not end it.
+    LevelController::AddRandomEnemy(true);
+    ASSERT_TRUE(LevelController::IsWuJinWaveStarting());
+    for (ProbeEnemy* enemy : LevelFlowWorld::Enemies()) enemy->Dead = true;
+    LevelController::OnEnemyKilled(*LevelFlowWorld::Enemies().front());
+    EXPECT_EQ(world.Choices, 0);
 }
 
 TEST(LevelControllerWuJin, TheWaveTimerOpensTheChoiceOnlyForAWaveNotClearedSinceItStarted) {
