@@ -9,6 +9,7 @@
 #include "game/character/CharactersController.h"
 #include "game/character/UpgradePurchase.h"
 #include "game/character/WeaponsController.h"
+#include "game/level/LevelController.h"
 #include "game/level/LevelSave.h"
 #include "game/persistence/CurrenciesController.h"
 #include "game/persistence/SaveController.h"
@@ -51,14 +52,25 @@ std::string Analytics(const std::filesystem::path& folder) {
 // A returning player (level 1-1 done), so the menu waits for the player instead of starting a level.
 class UpgradePagesScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // With `fundBoth`, the wallet holds exactly the next two weapon stages and the next character
+    // upgrade, which costs less than the weapon's third stage (so the pilot's choices are plain).
+    void LaunchReturningPlayer(bool autoplay, bool fundBoth) {
         {
             Scenario::Launch first(data.path);
             ASSERT_TRUE(first.RunUntil(Open<Kelvarin::UIMainMenu>, 6.0f));
             Kelvarin::SaveController::GetSaveObject<Kelvarin::LevelSystem::LevelSave>("level")->LevelIndex = 1;
+            if (fundBoth) {
+                const auto* track = WeaponsController::GetCurrentWeaponUpgrade();
+                const int level = track->UpgradeLevel();
+                const int characterPrice =
+                    Kelvarin::Strandfire::UpgradePurchase::NextCharacterPrice(CharactersController::SelectedCharacter()->Type());
+                ASSERT_GT(track->GetUpgradeCost(level + 3), characterPrice);
+                CurrenciesController::Set(CurrencyType::Coin,
+                                          track->GetUpgradeCost(level + 1) + track->GetUpgradeCost(level + 2) + characterPrice);
+            }
             Kelvarin::SaveController::MarkAsSaveIsRequired();
         }
-        game = std::make_unique<Scenario::Launch>(data.path);
+        game = std::make_unique<Scenario::Launch>(data.path, autoplay);
         ASSERT_TRUE(game->RunUntil(Open<Kelvarin::UIMainMenu>, 6.0f));
         menu = PageOf<Kelvarin::UIMainMenu>();
     }
@@ -69,6 +81,7 @@ protected:
 };
 
 TEST_F(UpgradePagesScenario, TheTabsOpenThePagesWhoseBuyButtonsSpendTheWalletAndRaiseTheReadOut) {
+    ASSERT_NO_FATAL_FAILURE(LaunchReturningPlayer(false, false));
     const Kelvarin::Strandfire::Character* rook = CharactersController::SelectedCharacter();
     ASSERT_NE(rook, nullptr);
     const Kelvarin::Strandfire::WeaponData* weapon = WeaponsController::GetCurrentWeapon();
@@ -134,6 +147,34 @@ TEST_F(UpgradePagesScenario, TheTabsOpenThePagesWhoseBuyButtonsSpendTheWalletAnd
     const std::string events = Analytics(data.path);
     EXPECT_NE(events.find("upgrade_character_" + rook->Name()), std::string::npos);
     EXPECT_NE(events.find("weapon_upgrade_" + track->Title()), std::string::npos);
+}
+
+TEST_F(UpgradePagesScenario, TheAutopilotBuysOnThePagesItOpensFromTheTabsAndClosesThemBeforePlaying) {
+    ASSERT_NO_FATAL_FAILURE(LaunchReturningPlayer(true, true));
+    std::vector<std::string> opened;
+    Engine::Subscription watch = Kelvarin::UIController::TryInstance()->OnPageOpenedEvent.Subscribe(
+        [&](Kelvarin::UIPage& page, std::type_index) { opened.push_back(page.GetGameObject().Name()); });
+    const auto* rook = CharactersController::SelectedCharacter();
+    const auto* track = WeaponsController::GetWeaponUpgrade(WeaponsController::GetCurrentWeapon()->type);
+    const int stepBefore = rook->GetCurrentUpgradeIndex();
+    const int stageBefore = track->UpgradeLevel();
+
+    ASSERT_TRUE(game->RunUntil([] { return Kelvarin::LevelSystem::LevelController::IsGameplayActive(); }, 30.0f))
+        << ::testing::PrintToString(opened);
+    // The weapon while the wallet covers it, then the character; each page closed back to the menu.
+    const std::vector<std::string> expected{"WeaponPage", "MainMenu", "CharactersPanel", "MainMenu"};
+    ASSERT_GE(opened.size(), expected.size()) << ::testing::PrintToString(opened);
+    EXPECT_EQ(std::vector<std::string>(opened.begin(), opened.begin() + 4), expected);
+    EXPECT_EQ(track->UpgradeLevel(), stageBefore + 2);
+    EXPECT_EQ(rook->GetCurrentUpgradeIndex(), stepBefore + 1);
+    EXPECT_EQ(CurrenciesController::Get(CurrencyType::Coin), 0);
+    const auto said = [&](const std::string& start) {
+        return std::any_of(game->progress.begin(), game->progress.end(),
+                           [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+    };
+    EXPECT_TRUE(said("autoplay bought weapon upgrade Minigun stage " + std::to_string(stageBefore + 1)));
+    EXPECT_TRUE(said("autoplay bought weapon upgrade Minigun stage " + std::to_string(stageBefore + 2)));
+    EXPECT_TRUE(said("autoplay bought character upgrade Character_01 step " + std::to_string(stepBefore + 1)));
 }
 
 }  // namespace
