@@ -124,7 +124,8 @@ protected:
     [[nodiscard]] virtual UIGamepadButtonTag GamepadTag() const = 0;
     // Before the show animation: the page's own step (the weapon page shows the overlay).
     virtual void OnShowing() {}
-    // After the panels are told they opened (the characters page announces new characters).
+    // Once the panels' growing is under way (the characters page queues its announcements of new
+    // characters, which play after it).
     virtual void OnPanelsOpened() {}
 
     Engine::Ref<Engine::Button> backButton;

@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/ui/CharacterPanelUI.h"
+#include "game/ui/UIGamepadNavigator.h"
 #include "game/ui/WeaponPanelUI.h"
 
 namespace {
@@ -193,6 +194,26 @@ TEST_F(UpgradePagesTest, TheGamepadShouldersSelectTheNeighbouringUnlockedItemSki
     EXPECT_EQ(CharactersController::SelectedCharacter()->Type(), CharacterType::Character_01);
     press(Engine::GamepadButton::RightShoulder);  // both on the right are locked
     EXPECT_EQ(CharactersController::SelectedCharacter()->Type(), CharacterType::Character_01);
+}
+
+TEST_F(UpgradePagesTest, WhileAPageIsOpenItsBuyAndCloseButtonsAreWhatTheGamepadReaches) {
+    auto* navigator = controller->GetGameObject().GetComponent<Kelvarin::UIGamepadNavigator>();
+    ASSERT_NE(navigator, nullptr);
+    const auto reaches = [&](const Engine::Button* button) {
+        const std::vector<Kelvarin::UIGamepadButton*> reachable = navigator->Reachable();
+        return std::any_of(reachable.begin(), reachable.end(),
+                           [&](const Kelvarin::UIGamepadButton* b) { return b->GetButton() == button; });
+    };
+    SetCoins(100);
+    Open<Kelvarin::UIWeaponPage>();
+    EXPECT_TRUE(reaches(weaponPage->SelectedBuyButton()));
+    EXPECT_TRUE(reaches(weaponPage->CloseButton()));
+    EXPECT_FALSE(reaches(characterPage->CloseButton()));
+    // B is back: the page closes as its close button does.
+    Engine::InputSystem::Get(runtime).InjectGamepadButton(Engine::GamepadButton::East, true);
+    RunSeconds(0.5f);
+    EXPECT_FALSE(weaponPage->IsPageDisplayed());
+    EXPECT_FALSE(reaches(weaponPage->CloseButton()));
 }
 
 TEST_F(UpgradePagesTest, WeaponPanelsShowCardsWhileLockedThenLevelPriceAndFinallyMaxedOut) {
