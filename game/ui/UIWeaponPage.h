@@ -53,6 +53,7 @@ private:
     UpgradePanelLook look;
     std::vector<Engine::Subscription> subscriptions;
 
+    // Valid for the game scene it was handed over in; the next scene's wiring forgets it (Reset).
     static inline Strandfire::WeaponsController* pendingController = nullptr;
 };
 
