@@ -60,6 +60,7 @@
 #include "game/ui/PageLayout.h"
 #include "game/startup/Initialiser.h"
 #include "game/startup/WireMainMenu.h"
+#include "game/startup/WireUpgradePages.h"
 #include "game/ui/BlackFadeBehavior.h"
 #include "game/ui/LevelProgressionPanel.h"
 #include "game/ui/UIController.h"
@@ -173,14 +174,10 @@ void GameBootstrap::Report(const std::string& line) const {
 
 const std::vector<std::string>& GameBootstrap::UnbuiltLinks() {
     static const std::vector<std::string> unbuilt = {
-        // The upgrade pages, their power overlay and tours.
-        "MainMenuLinks.InitialiseOverlay",
+        // The upgrade tours and the tutorial canvas.
         "MainMenuLinks.InitialiseUpgradeTutorials",
         "MainMenuLinks.OfferUpgradeTutorials",
-        "MainMenuLinks.ShowHealthOverlay",
-        "UIGameLinks.HidePowerOverlay",
         "UIGameLinks.ResetTutorialCanvas",
-        "WeaponsController.InitialiseWeaponPage",
     };
     return unbuilt;
 }
@@ -615,6 +612,7 @@ void GameBootstrap::WirePages() {
         if (UIController* pages = UIController::TryInstance()) pages->ShowPage<UIMainMenu>();
     };
     WireMainMenu(runtime, UserSettings(), subscriptions);
+    WireUpgradePages();
     WireEndless();
 }
 
@@ -648,6 +646,7 @@ void GameBootstrap::CreatePages() {
     if (auto* choice = Buffer::UIOpenChestPanel::Load(options.Content->PathOf("UI/Pages/OpenChest.json").string(), root)) {
         pages->RegisterPage(*choice);
     }
+    CreateUpgradePages(*pages, *options.Content);
     UIMainMenu* mainMenu = UIMainMenu::Load(options.Content->PathOf("UI/Pages/MainMenu.json").string(), root);
     if (mainMenu != nullptr) {
         mainMenu->SetBlackFade(fade);
