@@ -319,3 +319,28 @@ TEST(EndlessScenario, ARunStillOffersItsReviveAfterACampaignDeathUsedOne) {
     ASSERT_TRUE(game.RunUntil([] { return Displayed<Kelvarin::UIGame>() != nullptr; }, 3.0f));
     EXPECT_FLOAT_EQ(character.CurrentHealth(), character.MaxHealth());
 }
+
+TEST(EndlessScenario, AGameClosedDuringARunKeepsTheRunAndPaysItsCoinsOnce) {
+    Scenario::DataFolder data;
+    FinishWorldOne(data.path);
+    int walletAtClose = 0;
+    {
+        Scenario::Launch game(data.path);
+        StartEndless(game);
+        LevelController::SetCurTime(50);
+        LevelController::SetWuJinRound(2);
+        LevelController::OnCoinPicked(25);
+        walletAtClose = Wallet() + 25;
+    }  // the window closed: the platform pauses the game first
+    Scenario::Launch game(data.path);
+    ASSERT_TRUE(game.RunUntil(MenuShown, 6.0f));
+    EXPECT_EQ(Wallet(), walletAtClose);
+    const auto* run = GameData::wuJinLevelSaveData.Value();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->time, 50);
+    EXPECT_EQ(run->round, 2);
+    StartEndless(game);
+    EXPECT_EQ(LevelController::WuJinRound(), 2);
+    EXPECT_EQ(LevelController::LastLevelMoneyCollected(), 0);
+    EXPECT_EQ(Wallet(), walletAtClose);
+}
