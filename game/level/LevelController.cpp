@@ -189,13 +189,23 @@ void LevelController::LoadLevel(int worldIndex, int levelIndex) {
     isLevelLoaded = true;
 
     Call(hooks.ClearBuffs);
+    EnterLevel(*level, worldIndex, levelIndex);
 
-    ActiveRoom::SetLevelData(level);
-    currentLevelData = level;
-    level->OnLevelInitialised();
+    currentRoomIndex = 0;
+    DistributeRewardBetweenRooms();
+    LoadRoom(0, false);
+
+    StandOnPedestalUnlessVeryFirstLevel();
+    OnLevelBuiltEvent.Raise();
+}
+
+void LevelController::EnterLevel(LevelData& level, int worldIndex, int levelIndex) {
+    ActiveRoom::SetLevelData(&level);
+    currentLevelData = &level;
+    level.OnLevelInitialised();
 
     ActiveRoom::SetLevelData(worldIndex, levelIndex);
-    ActivateWorld(level->World());
+    ActivateWorld(level.World());
 
     Call(hooks.UpdateDifficulty);
 
@@ -203,23 +213,18 @@ void LevelController::LoadLevel(int worldIndex, int levelIndex) {
     SetMovementControl(false);
 
     Call(hooks.HudSetCoins, WalletCoins() + lastLevelMoneyCollected);
-    Call(hooks.HudInitRooms, static_cast<int>(level->Rooms().size()));
+    Call(hooks.HudInitRooms, static_cast<int>(level.Rooms().size()));
 
     Call(hooks.ReloadLevelProgression);
+}
 
-    currentRoomIndex = 0;
-    DistributeRewardBetweenRooms();
-    LoadRoom(0, false);
-
+void LevelController::StandOnPedestalUnlessVeryFirstLevel() {
     // The very first level starts where its room does; every other level shows the character on
     // the menu pedestal until play starts.
     const bool isVeryFirstLevel = levelSave->WorldIndex == 0 && levelSave->LevelIndex == 0;
-    if (!isVeryFirstLevel) {
-        if (ILevelCharacter* character = CharacterBehaviour()) character->DisableAgent();
-        LoadPedestal();
-    }
-
-    OnLevelBuiltEvent.Raise();
+    if (isVeryFirstLevel) return;
+    if (ILevelCharacter* character = CharacterBehaviour()) character->DisableAgent();
+    LoadPedestal();
 }
 
 void LevelController::ActivateWorld(WorldData* world) {

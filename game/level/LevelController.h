@@ -259,6 +259,9 @@ public:
     static inline Engine::Event<> OnLevelCompletedEvent;
 
 private:
+    // The level becomes the current one (room spawner, world, difficulty, HUD, menu strip).
+    static void EnterLevel(LevelData& level, int worldIndex, int levelIndex);
+    static void StandOnPedestalUnlessVeryFirstLevel();
     static void PlaceCharacterAt(Engine::Vector3 position);
     static void RegisterCharacterWithNavMesh();
     static void SpawnEnemiesOf(const RoomData& room, bool allAsConfig);

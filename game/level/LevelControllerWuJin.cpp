@@ -58,19 +58,7 @@ void LevelController::LoadWuJinLevel(int worldIndex, int levelIndex) {
     GlobalSecondTimer::StartTimer();
 
     Call(hooks.ClearBuffs);
-
-    ActiveRoom::SetLevelData(level);
-    currentLevelData = level;
-    level->OnLevelInitialised();
-    ActiveRoom::SetLevelData(worldIndex, levelIndex);
-    ActivateWorld(level->World());
-    Call(hooks.UpdateDifficulty);
-
-    lastLevelMoneyCollected = 0;
-    SetMovementControl(false);
-    Call(hooks.HudSetCoins, WalletCoins());
-    Call(hooks.HudInitRooms, static_cast<int>(level->Rooms().size()));
-    Call(hooks.ReloadLevelProgression);
+    EnterLevel(*level, worldIndex, levelIndex);
 
     // Endless enemies carry their own fixed coins: the split is kept for the level's records only.
     currentRoomIndex = 0;
@@ -82,12 +70,7 @@ void LevelController::LoadWuJinLevel(int worldIndex, int levelIndex) {
 
     StartTimer();
 
-    const bool isVeryFirstLevel = levelSave->WorldIndex == 0 && levelSave->LevelIndex == 0;
-    if (!isVeryFirstLevel) {
-        if (ILevelCharacter* character = CharacterBehaviour()) character->DisableAgent();
-        LoadPedestal();
-    }
-
+    StandOnPedestalUnlessVeryFirstLevel();
     OnLevelBuiltEvent.Raise();
 }
 
