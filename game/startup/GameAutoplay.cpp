@@ -25,6 +25,7 @@
 #include "game/level/ILevelEnemy.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelData.h"
+#include "game/level/TutorialLevelSpecialBehaviour.h"
 #include "game/persistence/CurrenciesController.h"
 #include "game/startup/GameController.h"
 #include "game/ui/RewardedVideoButton.h"
@@ -73,6 +74,7 @@ void GameAutoplay::CreatePilot() {
 
     Strandfire::AutopilotLinks links;
     links.Enemies = [](std::vector<Engine::Vector3>& out) {
+        if (AppendTutorialTarget(out)) return;
         for (const LevelSystem::ILevelEnemy* enemy : ActiveRoom::GetAliveEnemies()) {
             if (const auto* component = dynamic_cast<const Engine::Component*>(enemy)) {
                 out.push_back(component->GetTransform().Position());
@@ -95,6 +97,19 @@ void GameAutoplay::CreatePilot() {
     control.SetLinks(std::move(links));
     pilot = Engine::Ref<Strandfire::AutopilotControl>(&control);
     TakeControl();
+}
+
+bool GameAutoplay::AppendTutorialTarget(std::vector<Engine::Vector3>& out) {
+    const LevelSystem::LevelData* level = LevelController::CurrentLevelData();
+    if (level == nullptr) return false;
+    for (const auto& hook : level->SpecialBehaviours()) {
+        const auto* tutorial = dynamic_cast<const LevelSystem::TutorialLevelSpecialBehaviour*>(hook.get());
+        const auto* target = tutorial != nullptr ? dynamic_cast<const Engine::Component*>(tutorial->TargetEnemy()) : nullptr;
+        if (target == nullptr || tutorial->TargetEnemy()->IsDead() || tutorial->IsFinished()) continue;
+        out.push_back(target->GetTransform().Position());
+        return true;
+    }
+    return false;
 }
 
 void GameAutoplay::TakeControl() {

@@ -71,6 +71,9 @@ private:
     // The option the pilot takes on the buff choice, or the close button.
     Engine::Button* ChooseBuff(Buffer::UIOpenChestPanel& choice);
     void ReportStatus();
+    // The first-level tutorial's labelled enemy while it lives: a new player follows the line to
+    // it before anything else. False when no tutorial target stands.
+    static bool AppendTutorialTarget(std::vector<Engine::Vector3>& out);
 
     Engine::Runtime& runtime;
     Report report;

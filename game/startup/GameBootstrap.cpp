@@ -57,6 +57,7 @@
 #include "game/startup/GameController.h"
 #include "game/startup/GameLoading.h"
 #include "game/startup/LoadingGraphics.h"
+#include "game/startup/WireTutorials.h"
 #include "game/ui/PageLayout.h"
 #include "game/startup/Initialiser.h"
 #include "game/ui/BlackFadeBehavior.h"
@@ -190,7 +191,6 @@ const std::vector<std::string>& GameBootstrap::UnbuiltLinks() {
         "MainMenuLinks.ShowHealthOverlay",
         "UIGameLinks.HideMenuBackground",
         "UIGameLinks.HidePowerOverlay",
-        "UIGameLinks.ResetTutorialCanvas",
         "WeaponsController.InitialiseWeaponPage",
     };
     return unbuilt;
@@ -268,12 +268,13 @@ void GameBootstrap::BuildGameScene() {
     controller.AddComponent<Strandfire::EnemyController>();
     controller.AddComponent<Strandfire::BalanceController>();
     controller.AddComponent<Buffer::BufferManager>();
+    WirePages();
+    WireTutorials(controller, *options.Content);
     controller.AddComponent<GameController>();
     if (options.Autoplay) {
         autoplay = std::make_unique<GameAutoplay>(runtime, [this](const std::string& line) { Report(line); });
         autoplay->CreatePilot();
     }
-    WirePages();
 }
 
 void GameBootstrap::WireLevelFlow() {
