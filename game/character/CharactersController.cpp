@@ -81,15 +81,15 @@ void CharactersController::ApplySelectedCharacter(const CharacterInPlayLinks& ta
     HandStats(*selectedCharacter, target);
 }
 
-void CharactersController::HandSelectedToCharacterInPlay() {
-    if (selectedCharacter != nullptr) HandStats(*selectedCharacter, links);
+void CharactersController::HandSelectedToCharacterInPlay(bool animate) {
+    if (selectedCharacter != nullptr) HandStats(*selectedCharacter, links, animate);
 }
 
-void CharactersController::HandStats(Character& character, const CharacterInPlayLinks& target) {
+void CharactersController::HandStats(Character& character, const CharacterInPlayLinks& target, bool animate) {
     CharacterStats& stats = character.GetCurrentUpgrade().stats;
     stats.health = MaxHp();  // later readers of this upgrade (difficulty) see the health in play
     if (target.SetStats) target.SetStats(stats);
-    if (target.SetGraphics) target.SetGraphics(character.GetCurrentStage(), false, false);
+    if (target.SetGraphics) target.SetGraphics(character.GetCurrentStage(), animate, animate);
 }
 
 void CharactersController::OnCharacterUpgraded(Character& character) {

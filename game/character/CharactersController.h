@@ -59,8 +59,9 @@ public:
     // stage, particle and animation off. Safe with empty links.
     static void ApplySelectedCharacter(const CharacterInPlayLinks& target);
     static void OnCharacterUpgraded(Character& character);
-    // Hands the selected character's stats and stage to the character in play (after a purchase).
-    static void HandSelectedToCharacterInPlay();
+    // Hands the selected character's stats and stage to the character in play (after a purchase);
+    // with `animate` a changed model arrives with its particle and animation.
+    static void HandSelectedToCharacterInPlay(bool animate = false);
 
     [[nodiscard]] static int GetCurrentLevelTotal();
     [[nodiscard]] static int MaxHp();
@@ -79,7 +80,7 @@ public:
     static void ResetAll();
 
 private:
-    static void HandStats(Character& character, const CharacterInPlayLinks& target);
+    static void HandStats(Character& character, const CharacterInPlayLinks& target, bool animate = false);
 
     CharactersDatabase* database = nullptr;
 

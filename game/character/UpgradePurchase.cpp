@@ -34,7 +34,7 @@ int UpgradePurchase::NextCharacterPrice(CharacterType type) {
     return next != nullptr ? next->price : -1;
 }
 
-bool UpgradePurchase::BuyNextCharacterUpgrade(CharacterType type) {
+bool UpgradePurchase::BuyNextCharacterUpgrade(CharacterType type, bool animateInPlay) {
     Character* character = CharactersController::GetCharacter(type);
     if (character == nullptr || NextCharacterPrice(type) < 0) return false;
     CharactersController::SelectCharacter(type);  // nothing when it already is
@@ -43,7 +43,7 @@ bool UpgradePurchase::BuyNextCharacterUpgrade(CharacterType type) {
     CurrenciesController::Substract(next.currencyType, next.price);
     character->UpgradeCharacter();
     GameTracker::TrackerEvent("upgrade_character_" + character->Name());
-    CharactersController::HandSelectedToCharacterInPlay();
+    CharactersController::HandSelectedToCharacterInPlay(animateInPlay);
     return true;
 }
 

@@ -22,8 +22,9 @@ public:
     [[nodiscard]] static int NextCharacterPrice(CharacterType type);
     // Selects the character first when it is not at its last step; then, when the wallet covers
     // the next step: the price is paid, the step taken, "upgrade_character_<name>" reported and
-    // the new stats and stage handed to the character in play. False when nothing was bought.
-    static bool BuyNextCharacterUpgrade(CharacterType type);
+    // the new stats and stage handed to the character in play (with `animateInPlay`, a new stage
+    // arrives with its upgrade burst and pop-in). False when nothing was bought.
+    static bool BuyNextCharacterUpgrade(CharacterType type, bool animateInPlay = false);
 };
 
 }  // namespace Kelvarin::Strandfire

@@ -14,6 +14,7 @@ inline constexpr std::string_view Level10Unlock = "level 10 unlock";          //
 inline constexpr std::string_view Best = "Best";                              // endless best time on the menu
 inline constexpr std::string_view Evolve = "EVOLVE";                          // character upgrade that changes the look
 inline constexpr std::string_view Upgrade = "UPGRADE";                        // any other character upgrade
+inline constexpr std::string_view MaxedOut = "MAXED OUT";                     // a weapon at its last stage
 inline constexpr std::string_view ForAndroid = "for Android";                 // ForPlatform labels
 // Buff words of the buff choice and chest pages.
 inline constexpr std::string_view Invincible = "Invincible";
@@ -31,10 +32,10 @@ inline constexpr std::array<std::string_view, 12> Months{
     "July",    "August",   "September", "October", "November", "December",
 };
 
-inline constexpr std::array<std::string_view, 15> Named{
+inline constexpr std::array<std::string_view, 16> Named{
     Level,      LargeWaveOfTier, MonstersApproaching, Level10Unlock, Best,          Evolve,
-    Upgrade,    ForAndroid,      Invincible,          Damage,        Hp,            MovementSpeed,
-    AttackSpeed, SaveRestoredFromBackup, SaveProgressReset,
+    Upgrade,    MaxedOut,        ForAndroid,          Invincible,    Damage,        Hp,
+    MovementSpeed, AttackSpeed,  SaveRestoredFromBackup, SaveProgressReset,
 };
 
 }  // namespace Game::Language::LangKeys

@@ -30,10 +30,12 @@
 #include "game/startup/GameController.h"
 #include "game/ui/RewardedVideoButton.h"
 #include "game/ui/UICharacterSuggestion.h"
+#include "game/ui/UICharactersPanel.h"
 #include "game/ui/UIComplete.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIPage.h"
+#include "game/ui/UIWeaponPage.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -119,6 +121,10 @@ void GameAutoplay::TakeControl() {
 void GameAutoplay::OnPageOpened(UIPage& page, std::type_index type) {
     if (type == std::type_index(typeid(UIMainMenu))) {
         OnMainMenuShown(page);
+    } else if (type == std::type_index(typeid(UIWeaponPage))) {
+        BuyOnPage(page, Purchase::Weapon);
+    } else if (type == std::type_index(typeid(UICharactersPanel))) {
+        BuyOnPage(page, Purchase::Character);
     } else if (type == std::type_index(typeid(UIComplete))) {
         auto* complete = dynamic_cast<UIComplete*>(&page);
         PressWhenReady(page, [complete] { return complete->GetContinueButton(); }, PagePressDelaySeconds);
@@ -164,42 +170,98 @@ void GameAutoplay::OnMainMenuShown(UIPage& menu) {
             auto* m = dynamic_cast<UIMainMenu*>(ref.Get());
             // A new player's first level starts by itself and hides the menu first.
             if (m == nullptr || !m->IsPageDisplayed() || LevelController::IsGameplayActive()) return;
-            upgradesBought += SpendCoins(report);
+            // The upgrade pages first, through their tabs; the menu comes back after each and is
+            // looked at again.
+            Engine::Button* tab = nullptr;
+            switch (NextPurchase()) {
+                case Purchase::Weapon: tab = m->GetWeaponTab().Button(); break;
+                case Purchase::Character: tab = m->GetCharacterTab().Button(); break;
+                case Purchase::None: break;
+            }
+            if (tab != nullptr && tab->Click()) return;
             m->PlayButton();
         },
         &menu);
 }
 
-int GameAutoplay::SpendCoins(const Report& reportPurchase) {
+GameAutoplay::Purchase GameAutoplay::NextPurchase() {
     using Strandfire::CharactersController;
     using Strandfire::WeaponsController;
-    const auto wallet = [] { return CurrenciesController::Get(LevelSystem::CurrencyType::Coin); };
+    const int coins = CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
+    const Strandfire::WeaponData* weapon = WeaponsController::GetCurrentWeapon();
+    const int weaponPrice = weapon != nullptr ? Strandfire::UpgradePurchase::NextWeaponPrice(weapon->type) : -1;
+    if (weaponPrice >= 0 && weaponPrice <= coins) return Purchase::Weapon;
+    const Strandfire::Character* character = CharactersController::SelectedCharacter();
+    const int characterPrice = character != nullptr ? Strandfire::UpgradePurchase::NextCharacterPrice(character->Type()) : -1;
+    if (characterPrice >= 0 && characterPrice <= coins) return Purchase::Character;
+    return Purchase::None;
+}
+
+int GameAutoplay::SpendCoins() {
     int bought = 0;
     for (;;) {
-        const Strandfire::WeaponData* weapon = WeaponsController::GetCurrentWeapon();
-        const Strandfire::Character* character = CharactersController::SelectedCharacter();
-        const int coins = wallet();
-        const int weaponPrice = weapon != nullptr ? Strandfire::UpgradePurchase::NextWeaponPrice(weapon->type) : -1;
-        const int characterPrice = character != nullptr ? Strandfire::UpgradePurchase::NextCharacterPrice(character->Type()) : -1;
-        if (weaponPrice >= 0 && weaponPrice <= coins && Strandfire::UpgradePurchase::BuyNextWeaponUpgrade(weapon->type)) {
-            ++bought;
-            if (reportPurchase) {
-                const Upgrades::BaseUpgrade* track = WeaponsController::GetWeaponUpgrade(weapon->type);
-                reportPurchase(fmt::format("autoplay bought weapon upgrade {} stage {} for {} coins, wallet {} coins",
-                                           Upgrades::UpgradeEnumName(weapon->upgradeType),
-                                           track != nullptr ? track->UpgradeLevel() : -1, weaponPrice, wallet()));
-            }
-        } else if (characterPrice >= 0 && characterPrice <= coins &&
-                   Strandfire::UpgradePurchase::BuyNextCharacterUpgrade(character->Type())) {
-            ++bought;
-            if (reportPurchase) {
-                reportPurchase(fmt::format("autoplay bought character upgrade {} step {} for {} coins, wallet {} coins",
-                                           Upgrades::UpgradeEnumName(character->Type()), character->GetCurrentUpgradeIndex(),
-                                           characterPrice, wallet()));
-            }
-        } else {
-            return bought;
+        bool done = false;
+        switch (NextPurchase()) {
+            case Purchase::Weapon:
+                done = Strandfire::UpgradePurchase::BuyNextWeaponUpgrade(Strandfire::WeaponsController::GetCurrentWeapon()->type);
+                break;
+            case Purchase::Character:
+                done = Strandfire::UpgradePurchase::BuyNextCharacterUpgrade(Strandfire::CharactersController::SelectedCharacter()->Type());
+                break;
+            case Purchase::None: break;
         }
+        if (!done) return bought;
+        ++bought;
+    }
+}
+
+void GameAutoplay::BuyOnPage(UIPage& page, Purchase kind, int failedPresses, bool closing) {
+    Engine::Ref<UIPage> ref(&page);
+    runtime.Timers().After(
+        PressRetrySeconds, Engine::TimeBase::Real,
+        [this, ref, kind, failedPresses, closing] {
+            auto* upgrades = dynamic_cast<UIUpgradesPageCore*>(ref.Get());
+            if (upgrades == nullptr || upgrades->State() != UIPageState::Shown) return;
+            if (closing || NextPurchase() != kind || failedPresses >= MaxFailedPresses) {
+                if (Engine::Button* close = upgrades->CloseButton(); close != nullptr && close->Click()) return;
+                BuyOnPage(*upgrades, kind, failedPresses, true);  // the close button is not ready yet
+                return;
+            }
+            UIUpgradeAbstractPanel* panel = upgrades->SelectedPanel();
+            if (panel != nullptr && !panel->IsItemSelected()) panel->SelectItem();
+            const int coinsBefore = CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
+            Engine::Button* buy = upgrades->SelectedBuyButton();
+            // A page that is still announcing a new character ignores the press: tried again.
+            if (buy != nullptr && buy->Click()) {
+                const int paid = coinsBefore - CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
+                if (paid > 0) {
+                    ++upgradesBought;
+                    ReportPurchase(kind, paid);
+                    BuyOnPage(*upgrades, kind);
+                    return;
+                }
+            }
+            BuyOnPage(*upgrades, kind, failedPresses + 1);
+        },
+        &page);
+}
+
+void GameAutoplay::ReportPurchase(Purchase kind, int price) {
+    if (!report) return;
+    using Strandfire::CharactersController;
+    using Strandfire::WeaponsController;
+    const int wallet = CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
+    if (kind == Purchase::Weapon) {
+        const Strandfire::WeaponData* weapon = WeaponsController::GetCurrentWeapon();
+        const Upgrades::BaseUpgrade* track = weapon != nullptr ? WeaponsController::GetWeaponUpgrade(weapon->type) : nullptr;
+        report(fmt::format("autoplay bought weapon upgrade {} stage {} for {} coins, wallet {} coins",
+                           weapon != nullptr ? Upgrades::UpgradeEnumName(weapon->upgradeType) : "?",
+                           track != nullptr ? track->UpgradeLevel() : -1, price, wallet));
+    } else {
+        const Strandfire::Character* character = CharactersController::SelectedCharacter();
+        report(fmt::format("autoplay bought character upgrade {} step {} for {} coins, wallet {} coins",
+                           character != nullptr ? Upgrades::UpgradeEnumName(character->Type()) : "?",
+                           character != nullptr ? character->GetCurrentUpgradeIndex() : -1, price, wallet));
     }
 }
 

@@ -3,9 +3,11 @@
 // the rooms (it moves the thumb, nothing else) and the page buttons a player presses between
 // fights: play on the main menu, continue on the completion and suggestion pages, revive when
 // offered, replay after a final death. Between levels it spends the coins as a sensible player
-// would, through the operations the upgrade pages call: the cheapest affordable upgrade of the
-// selected weapon, otherwise of the selected character. One line per purchase and per level end
-// (with the coins paid out at a death) goes to the progress report.
+// would, on the upgrade pages: the next upgrade of the selected weapon while the wallet covers it,
+// otherwise of the selected character. It opens the page with its menu tab, selects the item's
+// panel, presses its buy button and closes the page again, then looks at the menu once more. One
+// line per purchase and per level end (with the coins paid out at a death) goes to the progress
+// report.
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -20,7 +22,7 @@
 
 namespace Engine {
 class Button;
-}
+}  // namespace Engine
 
 namespace Kelvarin {
 namespace Buffer {
@@ -54,9 +56,13 @@ public:
     // Every page that opens: the pilot answers the ones that wait for a player.
     void OnPageOpened(UIPage& page, std::type_index type);
 
-    // Spends the wallet between levels; how many upgrades were bought. With `reportPurchase`,
-    // one line per purchase: what was bought, its new stage, the price and the wallet after it.
-    static int SpendCoins(const Report& reportPurchase = {});
+    // What the pilot buys next: the selected weapon's next stage while the wallet covers it,
+    // otherwise the selected character's next upgrade; none when neither is affordable.
+    enum class Purchase { None, Weapon, Character };
+    [[nodiscard]] static Purchase NextPurchase();
+    // Spends the wallet at once with the same choices, without the pages (tests that only need a
+    // stronger squad); how many upgrades were bought.
+    static int SpendCoins();
 
     [[nodiscard]] Strandfire::AutopilotControl* Pilot() const { return pilot.Get(); }
     [[nodiscard]] int UpgradesBought() const { return upgradesBought; }
@@ -66,6 +72,12 @@ private:
     // (a button that is not interactable yet is tried later).
     void PressWhenReady(UIPage& page, std::function<Engine::Button*()> button, float delaySeconds);
     void OnMainMenuShown(UIPage& menu);
+    // On an open upgrade page: the item's panel selected, its buy button pressed while `kind` is
+    // still the purchase to make (one press per step), then the close button.
+    // A page that takes no purchase after this many presses is closed (the menu decides again).
+    static constexpr int MaxFailedPresses = 10;
+    void BuyOnPage(UIPage& page, Purchase kind, int failedPresses = 0, bool closing = false);
+    void ReportPurchase(Purchase kind, int price);
     // `paidOut`: the coins of the run paid to the wallet at a death.
     void ReportLevelEnd(const std::string& result, std::optional<int> paidOut = std::nullopt);
     // The option the pilot takes on the buff choice, or the close button.

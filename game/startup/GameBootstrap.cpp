@@ -60,6 +60,7 @@
 #include "game/startup/WireTutorials.h"
 #include "game/ui/PageLayout.h"
 #include "game/startup/Initialiser.h"
+#include "game/startup/WireUpgradePages.h"
 #include "game/ui/BlackFadeBehavior.h"
 #include "game/ui/LevelProgressionPanel.h"
 #include "game/ui/UIController.h"
@@ -185,13 +186,10 @@ const std::vector<std::string>& GameBootstrap::UnbuiltLinks() {
         "CurrenciesController.RegisterFloatingCloud",
         "ExperienceController.PlayGainAnimation",
         "ExperienceController.SetBarFill",
-        "MainMenuLinks.InitialiseOverlay",
         "MainMenuLinks.InitialiseUpgradeTutorials",
         "MainMenuLinks.OfferUpgradeTutorials",
-        "MainMenuLinks.ShowHealthOverlay",
         "UIGameLinks.HideMenuBackground",
-        "UIGameLinks.HidePowerOverlay",
-        "WeaponsController.InitialiseWeaponPage",
+        "UpgradePagesLinks.ShowMenuBackground",
     };
     return unbuilt;
 }
@@ -614,7 +612,7 @@ void GameBootstrap::WirePages() {
     hudLinks.ShowMainMenu = [] {
         if (UIController* pages = UIController::TryInstance()) pages->ShowPage<UIMainMenu>();
     };
-
+    WireUpgradePages();
 }
 
 void GameBootstrap::CreatePageStack() {
@@ -647,6 +645,7 @@ void GameBootstrap::CreatePages() {
     if (auto* choice = Buffer::UIOpenChestPanel::Load(options.Content->PathOf("UI/Pages/OpenChest.json").string(), root)) {
         pages->RegisterPage(*choice);
     }
+    CreateUpgradePages(*pages, *options.Content);
     UIMainMenu* mainMenu = UIMainMenu::Load(options.Content->PathOf("UI/Pages/MainMenu.json").string(), root);
     if (mainMenu != nullptr) {
         mainMenu->SetBlackFade(fade);
