@@ -28,7 +28,9 @@
 #include "game/level/TutorialLevelSpecialBehaviour.h"
 #include "game/persistence/CurrenciesController.h"
 #include "game/startup/GameController.h"
+#include "game/ui/BaseUpgradeTutorial.h"
 #include "game/ui/RewardedVideoButton.h"
+#include "game/ui/TutorialController.h"
 #include "game/ui/UICharacterSuggestion.h"
 #include "game/ui/UICharactersPanel.h"
 #include "game/ui/UIComplete.h"
@@ -114,6 +116,42 @@ bool GameAutoplay::AppendTutorialTarget(std::vector<Engine::Vector3>& out) {
     return false;
 }
 
+const BaseUpgradeTutorial* GameAutoplay::GuidingTour() {
+    const TutorialController* tutorials = TutorialController::Instance();
+    if (tutorials == nullptr) return nullptr;
+    for (const auto& tutorial : tutorials->Tutorials()) {
+        const auto* tour = dynamic_cast<const BaseUpgradeTutorial*>(tutorial.get());
+        if (tour != nullptr && tour->IsGuiding()) return tour;
+    }
+    return nullptr;
+}
+
+bool GameAutoplay::PressTourButton() {
+    const BaseUpgradeTutorial* tour = GuidingTour();
+    Engine::Button* pointed = tour != nullptr ? tour->PointedButton() : nullptr;
+    return pointed != nullptr && pointed->Click();
+}
+
+bool GameAutoplay::FollowTourOnPage(UIPage& page, Purchase kind) {
+    if (GuidingTour() == nullptr) return false;
+    Engine::Ref<UIPage> ref(&page);
+    // The tour lifts its panel once the page is open; the pilot reads it first, as a player would.
+    runtime.Timers().After(
+        PagePressDelaySeconds, Engine::TimeBase::Real,
+        [this, ref, kind] {
+            UIPage* p = ref.Get();
+            if (p == nullptr || !p->IsPageDisplayed()) return;
+            const int coinsBefore = CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
+            if (PressTourButton()) {
+                ++upgradesBought;
+                ReportPurchase(kind, coinsBefore - CurrenciesController::Get(LevelSystem::CurrencyType::Coin));
+            }
+            BuyOnPage(*p, kind);
+        },
+        &page);
+    return true;
+}
+
 void GameAutoplay::TakeControl() {
     if (Strandfire::AutopilotControl* control = pilot.Get()) Strandfire::Control::SetCurrentControl(control);
 }
@@ -122,9 +160,9 @@ void GameAutoplay::OnPageOpened(UIPage& page, std::type_index type) {
     if (type == std::type_index(typeid(UIMainMenu))) {
         OnMainMenuShown(page);
     } else if (type == std::type_index(typeid(UIWeaponPage))) {
-        BuyOnPage(page, Purchase::Weapon);
+        if (!FollowTourOnPage(page, Purchase::Weapon)) BuyOnPage(page, Purchase::Weapon);
     } else if (type == std::type_index(typeid(UICharactersPanel))) {
-        BuyOnPage(page, Purchase::Character);
+        if (!FollowTourOnPage(page, Purchase::Character)) BuyOnPage(page, Purchase::Character);
     } else if (type == std::type_index(typeid(UIComplete))) {
         auto* complete = dynamic_cast<UIComplete*>(&page);
         PressWhenReady(page, [complete] { return complete->GetContinueButton(); }, PagePressDelaySeconds);
@@ -170,6 +208,7 @@ void GameAutoplay::OnMainMenuShown(UIPage& menu) {
             auto* m = dynamic_cast<UIMainMenu*>(ref.Get());
             // A new player's first level starts by itself and hides the menu first.
             if (m == nullptr || !m->IsPageDisplayed() || LevelController::IsGameplayActive()) return;
+            if (PressTourButton()) return;
             // The upgrade pages first, through their tabs; the menu comes back after each and is
             // looked at again.
             Engine::Button* tab = nullptr;

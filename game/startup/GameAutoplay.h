@@ -32,6 +32,7 @@ class UIOpenChestPanel;
 namespace Strandfire {
 class AutopilotControl;
 }
+class BaseUpgradeTutorial;
 class UIPage;
 
 class GameAutoplay final {
@@ -83,6 +84,13 @@ private:
     // The option the pilot takes on the buff choice, or the close button.
     Engine::Button* ChooseBuff(Buffer::UIOpenChestPanel& choice);
     void ReportStatus();
+    // The upgrade tour leading the player now, if one is.
+    [[nodiscard]] static const BaseUpgradeTutorial* GuidingTour();
+    // Presses what a running tour points at (its tab, its panel's buy button); false when none.
+    static bool PressTourButton();
+    // On an upgrade page a tour has led to: its buy button first, then the pilot's own buying.
+    // False when no tour leads.
+    bool FollowTourOnPage(UIPage& page, Purchase kind);
     // The first-level tutorial's labelled enemy while it lives: a new player follows the line to
     // it before anything else. False when no tutorial target stands.
     static bool AppendTutorialTarget(std::vector<Engine::Vector3>& out);

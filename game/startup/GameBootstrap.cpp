@@ -186,8 +186,6 @@ const std::vector<std::string>& GameBootstrap::UnbuiltLinks() {
         "CurrenciesController.RegisterFloatingCloud",
         "ExperienceController.PlayGainAnimation",
         "ExperienceController.SetBarFill",
-        "MainMenuLinks.InitialiseUpgradeTutorials",
-        "MainMenuLinks.OfferUpgradeTutorials",
         "UIGameLinks.HideMenuBackground",
         "UpgradePagesLinks.ShowMenuBackground",
     };

@@ -9,10 +9,13 @@
 #include "game/level/TemplateRef.h"
 #include "game/level/TutorialLevelSpecialBehaviour.h"
 #include "game/startup/GameLoading.h"
+#include "game/ui/CharacterUpgradeTutorial.h"
 #include "game/ui/TutorialCanvasController.h"
 #include "game/ui/TutorialController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIGame.h"
+#include "game/ui/UIMainMenu.h"
+#include "game/ui/WeaponUpgradeTutorial.h"
 
 namespace Kelvarin {
 namespace {
@@ -62,13 +65,29 @@ void WireTutorials(Engine::GameObject& controllerObject, const Engine::ContentLi
     TutorialController::Reset();
     TutorialCanvasController::Reset();
 
-    TutorialController& tutorials = controllerObject.AddComponent<TutorialController>();
-    tutorials.labelTemplateName = LabelTemplate;
-    tutorials.labelTemplate = LevelSystem::TemplateRef{LabelTemplate, {}}.MakeFactory();
-    tutorials.lineTemplate = LevelSystem::TemplateRef{LineTemplate, {}}.MakeFactory();
-    tutorials.tutorialCanvasFile = content.PathOf(CanvasFile).string();
+    TutorialController& controller = controllerObject.AddComponent<TutorialController>();
+    controller.labelTemplateName = LabelTemplate;
+    controller.labelTemplate = LevelSystem::TemplateRef{LabelTemplate, {}}.MakeFactory();
+    controller.lineTemplate = LevelSystem::TemplateRef{LineTemplate, {}}.MakeFactory();
+    controller.tutorialCanvasFile = content.PathOf(CanvasFile).string();
 
     WireFirstLevel();
+
+    MainMenuLinks& menu = UIMainMenu::Links();
+    menu.InitialiseUpgradeTutorials = [](UIMainMenu& mainMenu) {
+        TutorialController* tutorials = TutorialController::Instance();
+        TutorialCanvasController* canvas = tutorials != nullptr ? tutorials->Canvas() : nullptr;
+        if (canvas == nullptr) return;  // reported when the controller was initialised
+        if (tutorials->ActivateCharacterTutorial()) {
+            tutorials->AdoptTutorial(std::make_unique<CharacterUpgradeTutorial>(mainMenu, *canvas));
+        }
+        if (tutorials->ActivateWeaponTutorial()) {
+            tutorials->AdoptTutorial(std::make_unique<WeaponUpgradeTutorial>(mainMenu, *canvas));
+        }
+    };
+    menu.OfferUpgradeTutorials = [] {
+        if (TutorialController* tutorials = TutorialController::Instance()) tutorials->OfferUpgradeTours();
+    };
 
     UIGame::Links().ResetTutorialCanvas = [] {
         if (TutorialCanvasController* canvas = TutorialCanvasController::Instance()) canvas->ResetTutorialCanvas();

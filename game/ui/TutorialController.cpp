@@ -55,6 +55,14 @@ ITutorial& TutorialController::AdoptTutorial(std::unique_ptr<ITutorial> tutorial
     return kept;
 }
 
+void TutorialController::OfferUpgradeTours() {
+    for (const std::unique_ptr<ITutorial>& tutorial : tutorials) {
+        if (tutorial->IsFinished()) continue;
+        tutorial->StartTutorial();
+        return;
+    }
+}
+
 LevelSystem::TutorialLabelBehaviour* TutorialController::CreateTutorialLabel(std::string_view text,
                                                                              Engine::Transform& target,
                                                                              Engine::Vector3 offset) {

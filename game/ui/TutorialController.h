@@ -60,6 +60,9 @@ public:
     // the controller.
     ITutorial& AdoptTutorial(std::unique_ptr<ITutorial> tutorial);
     [[nodiscard]] const std::vector<std::unique_ptr<ITutorial>>& Tutorials() const { return tutorials; }
+    // Each main menu show: the first kept tutorial that is not finished is started (the
+    // character tour before the weapon tour).
+    void OfferUpgradeTours();
 
     // A label from the pool showing `text` over `target` at `offset`; null before Initialise.
     LevelSystem::TutorialLabelBehaviour* CreateTutorialLabel(std::string_view text, Engine::Transform& target,

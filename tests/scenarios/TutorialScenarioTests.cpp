@@ -1,11 +1,17 @@
-// The first-level tutorial in the shipped game, from a fresh data folder: it starts play once,
-// labels and lines the first enemy, keeps the exit shut until that enemy is dead, is stored as
-// finished once the player walks out, and starts afresh when its level fails and is replayed.
+// The tutorials in the shipped game. The first-level tutorial, from a fresh data folder: it
+// starts play once, labels and lines the first enemy, keeps the exit shut until that enemy is
+// dead, is stored as finished once the player walks out, and starts afresh when its level fails
+// and is replayed. The upgrade tours on the menu of a returning player: each leads from its tab to
+// its buy button and is stored as finished.
 #include "tests/scenarios/GameScenario.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "game/character/CharacterBehaviour.h"
 #include "game/enemies/BaseEnemyBehavior.h"
 #include "game/level/ActiveRoom.h"
@@ -15,10 +21,21 @@
 #include "game/level/LineNavigationArrowCase.h"
 #include "game/level/NavigationArrowController.h"
 #include "game/level/TutorialLabelBehaviour.h"
+#include "game/level/LevelSave.h"
 #include "game/level/TutorialLevelSpecialBehaviour.h"
+#include "game/persistence/CurrenciesController.h"
+#include "game/persistence/SaveController.h"
+#include "game/ui/BaseUpgradeTutorial.h"
+#include "game/ui/CharacterUpgradeTutorial.h"
+#include "game/ui/TutorialCanvasController.h"
+#include "game/ui/UICharactersPanel.h"
+#include "game/ui/UIMainMenu.h"
+#include "game/ui/UIWeaponPage.h"
+#include "game/ui/WeaponUpgradeTutorial.h"
 #include "game/ui/TutorialController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIGame.h"
+#include "game/ui/UIGamepadButton.h"
 #include "game/ui/UIGameOver.h"
 
 using Kelvarin::LevelSystem::ActiveRoom;
@@ -75,6 +92,31 @@ bool ExitOpen() {
 }
 
 long Count(const std::vector<std::string>& lines, const std::string& line) { return std::count(lines.begin(), lines.end(), line); }
+
+template <typename Page>
+bool Open() {
+    auto* pages = Kelvarin::UIController::TryInstance();
+    const Page* page = pages != nullptr ? pages->GetPage<Page>() : nullptr;
+    return page != nullptr && page->State() == Kelvarin::UIPageState::Shown;
+}
+
+template <typename Tour>
+const Tour* TourOf() {
+    for (const auto& tutorial : Kelvarin::TutorialController::Instance()->Tutorials()) {
+        if (const auto* tour = dynamic_cast<const Tour*>(tutorial.get())) return tour;
+    }
+    return nullptr;
+}
+
+// A returning player at campaign level index `levelIndex` with `coins` in the wallet; the next
+// launch opens on the menu, which waits for the player.
+void PrepareReturningPlayer(const std::filesystem::path& folder, int levelIndex, int coins) {
+    Scenario::Launch first(folder);
+    ASSERT_TRUE(first.RunUntil(Open<Kelvarin::UIMainMenu>, 6.0f));
+    Kelvarin::SaveController::GetSaveObject<Kelvarin::LevelSystem::LevelSave>("level")->LevelIndex = levelIndex;
+    Kelvarin::CurrenciesController::Set(Kelvarin::LevelSystem::CurrencyType::Coin, coins);
+    Kelvarin::SaveController::MarkAsSaveIsRequired();
+}
 
 }  // namespace
 
@@ -217,4 +259,172 @@ TEST(TutorialScenario, AFailedTutorialLevelTakesItsLabelAndLineAwayAndTheReplayS
     EXPECT_TRUE(LevelController::IsGameplayActive());
     const auto names = Scenario::AnalyticsNames(data.path);
     EXPECT_EQ(Count(names, "begin_tutorial"), 2);
+}
+
+// Level index 2 and coins for everything: the character tour runs first, the weapon tour on the
+// next menu show; both are kept as finished.
+TEST(TutorialScenario, TheUpgradeToursLeadFromTheirTabsToTheirBuyButtonsAndAreStoredAsFinished) {
+    using Kelvarin::TutorialCanvasController;
+    Scenario::DataFolder data;
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(data.path, 2, 100000));
+    {
+        Scenario::Launch game(data.path);
+        ASSERT_TRUE(game.RunUntil(Open<Kelvarin::UIMainMenu>, 6.0f));
+        auto* menu = Kelvarin::UIController::TryInstance()->GetPage<Kelvarin::UIMainMenu>();
+        const auto* characterTour = TourOf<Kelvarin::CharacterUpgradeTutorial>();
+        const auto* weaponTour = TourOf<Kelvarin::WeaponUpgradeTutorial>();
+        ASSERT_TRUE(characterTour != nullptr && weaponTour != nullptr);
+        TutorialCanvasController* canvas = TutorialCanvasController::Instance();
+
+        // Step 1: the characters tab over the fade, the hand on it.
+        Engine::Transform& tab = menu->GetCharacterTab().RectTransform()->GetTransform();
+        Engine::Transform* bar = &menu->BottomPanel()->GetTransform();
+        ASSERT_EQ(characterTour->StepNumber(), Kelvarin::BaseUpgradeTutorial::STEP_TUTORIAL_ACTIVATED);
+        EXPECT_TRUE(canvas->IsActive());
+        EXPECT_EQ(tab.Parent(), &canvas->GetTransform());
+        EXPECT_TRUE(canvas->PointerObject()->ActiveSelf());
+        EXPECT_EQ(weaponTour->StepNumber(), 0) << "one tour at a time";
+        ASSERT_EQ(characterTour->PointedButton(), menu->GetCharacterTab().Button());
+        ASSERT_TRUE(characterTour->PointedButton()->Click());
+        EXPECT_EQ(tab.Parent(), bar) << "the tab is back in its bar";
+
+        // Step 2: the first character's panel lifted on its page, the hand on its buy button.
+        ASSERT_TRUE(game.RunUntil(Open<Kelvarin::UICharactersPanel>, 3.0f));
+        auto* characters = Kelvarin::UIController::TryInstance()->GetPage<Kelvarin::UICharactersPanel>();
+        auto* panel = characters->GetPanel(Kelvarin::CharacterUpgradeTutorial::FIRST_CHARACTER_TYPE);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(characterTour->StepNumber(), Kelvarin::BaseUpgradeTutorial::STEP_PAGE_OPENED);
+        EXPECT_EQ(panel->GetTransform().Parent(), &canvas->GetTransform());
+        EXPECT_TRUE(characters->GetGraphicRaycaster()->IsEnabled());
+        ASSERT_EQ(characterTour->PointedButton(), panel->BuyButton());
+        ASSERT_TRUE(characterTour->PointedButton()->Click());
+        EXPECT_TRUE(characterTour->IsFinished());
+        EXPECT_FALSE(canvas->IsActive());
+        EXPECT_EQ(panel->GetTransform().Parent(), &characters->PanelsContainer()->GetTransform());
+
+        // The next menu show starts the weapon tour.
+        ASSERT_TRUE(characters->CloseButton()->Click());
+        ASSERT_TRUE(game.RunUntil(Open<Kelvarin::UIMainMenu>, 3.0f));
+        ASSERT_EQ(weaponTour->StepNumber(), Kelvarin::BaseUpgradeTutorial::STEP_TUTORIAL_ACTIVATED);
+        EXPECT_EQ(menu->GetWeaponTab().RectTransform()->GetTransform().Parent(), &canvas->GetTransform());
+        ASSERT_TRUE(weaponTour->PointedButton()->Click());
+        ASSERT_TRUE(game.RunUntil(Open<Kelvarin::UIWeaponPage>, 3.0f));
+        auto* weapons = Kelvarin::UIController::TryInstance()->GetPage<Kelvarin::UIWeaponPage>();
+        ASSERT_EQ(weaponTour->PointedButton(), weapons->GetPanel(Kelvarin::WeaponUpgradeTutorial::FIRST_WEAPON_TYPE)->BuyButton());
+        ASSERT_TRUE(weaponTour->PointedButton()->Click());
+        EXPECT_TRUE(weaponTour->IsFinished());
+        EXPECT_FALSE(canvas->IsActive());
+        game.RunSeconds(0.1f);  // the save is written after the frame
+    }
+
+    // Kept: the next launch's menu lifts nothing.
+    Scenario::Launch again(data.path);
+    ASSERT_TRUE(again.RunUntil(Open<Kelvarin::UIMainMenu>, 6.0f));
+    again.RunSeconds(1.0f);
+    EXPECT_TRUE(TourOf<Kelvarin::CharacterUpgradeTutorial>()->IsFinished());
+    EXPECT_TRUE(TourOf<Kelvarin::WeaponUpgradeTutorial>()->IsFinished());
+    EXPECT_FALSE(TutorialCanvasController::Instance()->IsActive());
+}
+
+// Too early in the campaign nothing happens; short of coins the characters tab is drawn disabled
+// and the tour starts on a later menu show once the wallet covers the upgrade.
+TEST(TutorialScenario, TheCharacterTourWaitsForLevelIndexOneAndTheCoinsOfTheUpgrade) {
+    Scenario::DataFolder data;
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(data.path, 1, 0));
+    Scenario::Launch game(data.path);
+    ASSERT_TRUE(game.RunUntil(Open<Kelvarin::UIMainMenu>, 6.0f));
+    auto* menu = Kelvarin::UIController::TryInstance()->GetPage<Kelvarin::UIMainMenu>();
+    const auto* tour = TourOf<Kelvarin::CharacterUpgradeTutorial>();
+    EXPECT_EQ(tour->StepNumber(), 0);
+    EXPECT_FALSE(Kelvarin::TutorialCanvasController::Instance()->IsActive());
+    EXPECT_FALSE(menu->GetCharacterTab().IsActive());
+    EXPECT_NEAR(menu->GetCharacterTab().CanvasGroup()->alpha, Kelvarin::MainMenuTab::DisabledAlpha, 1e-3f);
+
+    // Coins, and the menu shown again (through the weapon page and back).
+    Kelvarin::CurrenciesController::Set(Kelvarin::LevelSystem::CurrencyType::Coin, 100000);
+    ASSERT_TRUE(menu->GetWeaponTab().Button()->Click());
+    ASSERT_TRUE(game.RunUntil(Open<Kelvarin::UIWeaponPage>, 3.0f));
+    ASSERT_TRUE(Kelvarin::UIController::TryInstance()->GetPage<Kelvarin::UIWeaponPage>()->CloseButton()->Click());
+    ASSERT_TRUE(game.RunUntil(Open<Kelvarin::UIMainMenu>, 3.0f));
+    EXPECT_EQ(tour->StepNumber(), Kelvarin::BaseUpgradeTutorial::STEP_TUTORIAL_ACTIVATED);
+    EXPECT_TRUE(menu->GetCharacterTab().IsActive());
+    EXPECT_TRUE(Kelvarin::TutorialCanvasController::Instance()->IsActive());
+}
+
+// The autopilot follows a tour as a player would: the tab, then the buy button, then on to play.
+TEST(TutorialScenario, TheAutopilotPressesWhatTheTourPointsAtAndThenPlays) {
+    Scenario::DataFolder data;
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(data.path, 1, 100000));
+    Scenario::Launch game(data.path, /*autoplay=*/true);
+    ASSERT_TRUE(game.RunUntil([] { return LevelController::IsGameplayActive(); }, 30.0f)) << ::testing::PrintToString(game.progress);
+    EXPECT_TRUE(TourOf<Kelvarin::CharacterUpgradeTutorial>()->IsFinished());
+    EXPECT_FALSE(Kelvarin::TutorialCanvasController::Instance()->IsActive());
+    auto* menu = Kelvarin::UIController::TryInstance()->GetPage<Kelvarin::UIMainMenu>();
+    EXPECT_EQ(menu->GetCharacterTab().RectTransform()->GetTransform().Parent(), &menu->BottomPanel()->GetTransform());
+}
+
+// On a gamepad a tour shows no hand: the target's gamepad button pulses and the other menu buttons
+// leave the gamepad's reach; switching to touch and back re-targets the guidance of the step.
+TEST(TutorialScenario, OnAGamepadTheTargetPulsesAndTheOtherButtonsLeaveTheGamepadsReach) {
+    using Kelvarin::UIGamepadButton;
+    Scenario::DataFolder data;
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(data.path, 1, 100000));
+    Scenario::Launch game(data.path);
+    Engine::InputSystem& input = Engine::InputSystem::Get(*game.runtime);
+    const auto useGamepad = [&] {
+        input.InjectGamepadButton(Engine::GamepadButton::North, true);  // a button the menu leaves alone
+        game.runtime->Frame(1.0f / 60.0f);
+        input.InjectGamepadButton(Engine::GamepadButton::North, false);
+        game.runtime->Frame(1.0f / 60.0f);
+    };
+    const auto useTouch = [&] {  // a tap on the fade, which takes it
+        input.InjectPointer(1, Engine::PointerPhase::Down, {4.0f, 4.0f});
+        game.runtime->Frame(1.0f / 60.0f);
+        input.InjectPointer(1, Engine::PointerPhase::Up, {4.0f, 4.0f});
+        game.runtime->Frame(1.0f / 60.0f);
+    };
+    useGamepad();
+    ASSERT_TRUE(game.RunUntil(Open<Kelvarin::UIMainMenu>, 6.0f));
+    auto* menu = Kelvarin::UIController::TryInstance()->GetPage<Kelvarin::UIMainMenu>();
+    const auto gamepadOf = [](Engine::Button* button) { return button->GetGameObject().GetComponent<UIGamepadButton>(); };
+    UIGamepadButton* tab = gamepadOf(menu->GetCharacterTab().Button());
+    const std::vector<UIGamepadButton*> others{gamepadOf(menu->GetWeaponTab().Button()), gamepadOf(menu->GetSettingsButton()),
+                                               gamepadOf(menu->TapToPlayButton())};
+    const auto inFocus = [&] {
+        return std::count_if(others.begin(), others.end(), [](const UIGamepadButton* b) { return b->IsInFocus(); });
+    };
+    auto* canvas = Kelvarin::TutorialCanvasController::Instance();
+    const auto* tour = TourOf<Kelvarin::CharacterUpgradeTutorial>();
+    ASSERT_EQ(tour->StepNumber(), Kelvarin::BaseUpgradeTutorial::STEP_TUTORIAL_ACTIVATED);
+    EXPECT_TRUE(tab->IsHighlighted());
+    EXPECT_FALSE(canvas->PointerObject()->ActiveSelf());
+    EXPECT_EQ(inFocus(), 0);
+
+    useTouch();
+    EXPECT_FALSE(tab->IsHighlighted());
+    EXPECT_TRUE(canvas->PointerObject()->ActiveSelf());
+    EXPECT_EQ(inFocus(), 3);
+    EXPECT_EQ(menu->GetCharacterTab().RectTransform()->GetTransform().Parent(), &canvas->GetTransform()) << "still lifted";
+
+    useGamepad();
+    EXPECT_TRUE(tab->IsHighlighted());
+    EXPECT_FALSE(canvas->PointerObject()->ActiveSelf());
+    EXPECT_EQ(inFocus(), 0);
+
+    // Step 2: the panel's buy button pulses; the page's close button is out of reach too.
+    ASSERT_TRUE(tour->PointedButton()->Click());
+    ASSERT_TRUE(game.RunUntil(Open<Kelvarin::UICharactersPanel>, 3.0f));
+    auto* characters = Kelvarin::UIController::TryInstance()->GetPage<Kelvarin::UICharactersPanel>();
+    UIGamepadButton* buy = gamepadOf(tour->PointedButton());
+    UIGamepadButton* close = gamepadOf(characters->CloseButton());
+    EXPECT_FALSE(tab->IsHighlighted());
+    EXPECT_TRUE(buy->IsHighlighted());
+    EXPECT_FALSE(close->IsInFocus());
+    EXPECT_FALSE(canvas->PointerObject()->ActiveSelf());
+
+    ASSERT_TRUE(tour->PointedButton()->Click());
+    EXPECT_TRUE(tour->IsFinished());
+    EXPECT_FALSE(buy->IsHighlighted());
+    EXPECT_TRUE(close->IsInFocus());
+    EXPECT_EQ(inFocus(), 3);
 }
