@@ -23,7 +23,11 @@
 #include "game/level/TutorialLabelBehaviour.h"
 #include "game/level/LevelSave.h"
 #include "game/level/TutorialLevelSpecialBehaviour.h"
+#include "game/character/UpgradePurchase.h"
+#include "game/character/WeaponUpgrade.h"
+#include "game/character/WeaponsController.h"
 #include "game/persistence/CurrenciesController.h"
+#include "game/persistence/TutorialBaseSave.h"
 #include "game/persistence/SaveController.h"
 #include "game/ui/BaseUpgradeTutorial.h"
 #include "game/ui/CharacterUpgradeTutorial.h"
@@ -427,4 +431,33 @@ TEST(TutorialScenario, OnAGamepadTheTargetPulsesAndTheOtherButtonsLeaveTheGamepa
     EXPECT_FALSE(buy->IsHighlighted());
     EXPECT_TRUE(close->IsInFocus());
     EXPECT_EQ(inFocus(), 3);
+}
+
+// The weapon tour comes after the character tour; a Minigun already above stage 1 when the weapon
+// page opens finishes it at once (the upgrade it would lead to was bought another way).
+TEST(TutorialScenario, TheWeaponTourEndsAtOnceWhenTheMinigunIsAlreadyUpgradedAsItsPageOpens) {
+    using Kelvarin::Strandfire::WeaponsController;
+    Scenario::DataFolder data;
+    {
+        Scenario::Launch first(data.path);
+        ASSERT_TRUE(first.RunUntil(Open<Kelvarin::UIMainMenu>, 6.0f));
+        Kelvarin::SaveController::GetSaveObject<Kelvarin::LevelSystem::LevelSave>("level")->LevelIndex = 2;
+        Kelvarin::SaveController::GetSaveObject<Kelvarin::TutorialBaseSave>("TUTORIAL:CharacterUpgrade")->isFinished = true;
+        Kelvarin::CurrenciesController::Set(Kelvarin::LevelSystem::CurrencyType::Coin, 100000);
+        Kelvarin::SaveController::MarkAsSaveIsRequired();
+    }
+    Scenario::Launch game(data.path);
+    ASSERT_TRUE(game.RunUntil(Open<Kelvarin::UIMainMenu>, 6.0f));
+    const auto* tour = TourOf<Kelvarin::WeaponUpgradeTutorial>();
+    ASSERT_EQ(tour->StepNumber(), Kelvarin::BaseUpgradeTutorial::STEP_TUTORIAL_ACTIVATED);
+    ASSERT_FALSE(WeaponsController::IsTutorialWeaponUpgraded());
+    ASSERT_TRUE(Kelvarin::Strandfire::UpgradePurchase::BuyNextWeaponUpgrade(Kelvarin::Strandfire::WeaponType::Minigun));
+    ASSERT_TRUE(WeaponsController::IsTutorialWeaponUpgraded());
+    EXPECT_FALSE(tour->IsFinished()) << "on the menu it listens to no purchase";
+
+    ASSERT_TRUE(tour->PointedButton()->Click());
+    ASSERT_TRUE(game.RunUntil(Open<Kelvarin::UIWeaponPage>, 3.0f));
+    EXPECT_TRUE(tour->IsFinished());
+    EXPECT_FALSE(Kelvarin::TutorialCanvasController::Instance()->IsActive());
+    EXPECT_EQ(tour->PointedButton(), nullptr);
 }
