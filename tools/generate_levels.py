@@ -342,6 +342,9 @@ def campaign_world(world, key, world_type):
             "dropData": drops,
             "rooms": room_list,
         })
+        if level == 0 and world == 0:
+            # The first level teaches fighting and leaving a room.
+            levels[-1]["specialBehaviours"] = [{"type": "TutorialLevelSpecialBehaviour", "tutorialId": "FirstLevel"}]
     return {
         "previewSprite": f"world_{world + 1:02d}",
         "worldType": world_type,

@@ -7,6 +7,7 @@
 #include "game/level/GateExitPointBehaviour.h"
 #include "game/level/HealDropBehaviour.h"
 #include "game/level/ItemDropBehaviour.h"
+#include "game/level/TutorialLabelBehaviour.h"
 #include "game/level/WeaponCardDropBehaviour.h"
 
 namespace Kelvarin::LevelSystem {
@@ -51,6 +52,16 @@ void RegisterLevelComponentTypes(Engine::ComponentRegistry& registry) {
             a.spinDegreesPerSecond = f.Optional<float>("spinDegreesPerSecond", a.spinDegreesPerSecond, {-3600.0f, 3600.0f});
             a.bobHeight = f.Optional<float>("bobHeight", a.bobHeight, {0.0f, 10.0f});
             a.bobCyclesPerSecond = f.Optional<float>("bobCyclesPerSecond", a.bobCyclesPerSecond, {0.0f, 20.0f});
+        });
+    }
+    if (!registry.Has("TutorialLabelBehaviour")) {
+        registry.Register<TutorialLabelBehaviour>("TutorialLabelBehaviour", [](TutorialLabelBehaviour& l, Engine::ComponentFields& f) {
+            l.fontSize = f.Optional<float>("fontSize", l.fontSize, {1.0f, 400.0f});
+            l.color = f.Optional<Engine::Color>("color", l.color);
+            l.outlineColor = f.Optional<Engine::Color>("outlineColor", l.outlineColor);
+            l.outlineWidth = f.Optional<float>("outlineWidth", l.outlineWidth, {0.0f, 50.0f});
+            l.bobHeight = f.Optional<float>("bobHeight", l.bobHeight, {0.0f, 10.0f});
+            l.bobCyclesPerSecond = f.Optional<float>("bobCyclesPerSecond", l.bobCyclesPerSecond, {0.0f, 20.0f});
         });
     }
 }

@@ -11,6 +11,9 @@
 //    "animator": {"ref": "Model"}, "useAutoPickup": true}
 //   {"type": "WeaponCardDropBehaviour", ..., "background": {"ref": "Model/Card"}}
 //   {"type": "DropIdleAnimation", "spinDegreesPerSecond": 120, "bobHeight": 0.1, "bobCyclesPerSecond": 0.8}
+// The first-level tutorial's floating label (a WorldSpaceUi is added when the object has none):
+//   {"type": "TutorialLabelBehaviour", "fontSize": 44, "color": "#FFD54A", "outlineColor": "#1B1F2A",
+//    "outlineWidth": 4, "bobHeight": 0.25, "bobCyclesPerSecond": 1.2}
 #include "engine/content/ComponentRegistry.h"
 
 namespace Kelvarin::LevelSystem {

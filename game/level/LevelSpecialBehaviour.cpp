@@ -1,5 +1,7 @@
 #include "game/level/LevelSpecialBehaviour.h"
 
+#include "game/level/TutorialLevelSpecialBehaviour.h"
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -16,6 +18,7 @@ struct KindTable {
                        [](const Engine::JsonReader&) { return std::make_unique<AutoGenerateBufferSpecialBehaviour>(); });
         makers.emplace("AutoGenerateEnemySpecialBehaviour",
                        [](const Engine::JsonReader&) { return std::make_unique<AutoGenerateEnemySpecialBehaviour>(); });
+        makers.emplace(TutorialLevelSpecialBehaviour::Kind, &TutorialLevelSpecialBehaviour::Make);
     }
 };
 

@@ -25,9 +25,12 @@
 #include "game/level/ILevelEnemy.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelData.h"
+#include "game/level/TutorialLevelSpecialBehaviour.h"
 #include "game/persistence/CurrenciesController.h"
 #include "game/startup/GameController.h"
+#include "game/ui/BaseUpgradeTutorial.h"
 #include "game/ui/RewardedVideoButton.h"
+#include "game/ui/TutorialController.h"
 #include "game/ui/UICharacterSuggestion.h"
 #include "game/ui/UICharactersPanel.h"
 #include "game/ui/UIComplete.h"
@@ -81,6 +84,7 @@ void GameAutoplay::CreatePilot() {
 
     Strandfire::AutopilotLinks links;
     links.Enemies = [](std::vector<Engine::Vector3>& out) {
+        if (AppendTutorialTarget(out)) return;
         for (const LevelSystem::ILevelEnemy* enemy : ActiveRoom::GetAliveEnemies()) {
             if (const auto* component = dynamic_cast<const Engine::Component*>(enemy)) {
                 out.push_back(component->GetTransform().Position());
@@ -105,6 +109,55 @@ void GameAutoplay::CreatePilot() {
     TakeControl();
 }
 
+bool GameAutoplay::AppendTutorialTarget(std::vector<Engine::Vector3>& out) {
+    const LevelSystem::LevelData* level = LevelController::CurrentLevelData();
+    if (level == nullptr) return false;
+    for (const auto& hook : level->SpecialBehaviours()) {
+        const auto* tutorial = dynamic_cast<const LevelSystem::TutorialLevelSpecialBehaviour*>(hook.get());
+        const auto* target = tutorial != nullptr ? dynamic_cast<const Engine::Component*>(tutorial->TargetEnemy()) : nullptr;
+        if (target == nullptr || tutorial->TargetEnemy()->IsDead() || tutorial->IsFinished()) continue;
+        out.push_back(target->GetTransform().Position());
+        return true;
+    }
+    return false;
+}
+
+const BaseUpgradeTutorial* GameAutoplay::GuidingTour() {
+    const TutorialController* tutorials = TutorialController::Instance();
+    if (tutorials == nullptr) return nullptr;
+    for (const auto& tutorial : tutorials->Tutorials()) {
+        const auto* tour = dynamic_cast<const BaseUpgradeTutorial*>(tutorial.get());
+        if (tour != nullptr && tour->IsGuiding()) return tour;
+    }
+    return nullptr;
+}
+
+bool GameAutoplay::PressTourButton() {
+    const BaseUpgradeTutorial* tour = GuidingTour();
+    Engine::Button* pointed = tour != nullptr ? tour->PointedButton() : nullptr;
+    return pointed != nullptr && pointed->Click();
+}
+
+bool GameAutoplay::FollowTourOnPage(UIPage& page, Purchase kind) {
+    if (GuidingTour() == nullptr) return false;
+    Engine::Ref<UIPage> ref(&page);
+    // The tour lifts its panel once the page is open; the pilot reads it first, as a player would.
+    runtime.Timers().After(
+        PagePressDelaySeconds, Engine::TimeBase::Real,
+        [this, ref, kind] {
+            UIPage* p = ref.Get();
+            if (p == nullptr || !p->IsPageDisplayed()) return;
+            const int coinsBefore = CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
+            if (PressTourButton()) {
+                ++upgradesBought;
+                ReportPurchase(kind, coinsBefore - CurrenciesController::Get(LevelSystem::CurrencyType::Coin));
+            }
+            BuyOnPage(*p, kind);
+        },
+        &page);
+    return true;
+}
+
 void GameAutoplay::TakeControl() {
     if (Strandfire::AutopilotControl* control = pilot.Get()) Strandfire::Control::SetCurrentControl(control);
 }
@@ -113,9 +166,9 @@ void GameAutoplay::OnPageOpened(UIPage& page, std::type_index type) {
     if (type == std::type_index(typeid(UIMainMenu))) {
         OnMainMenuShown(page);
     } else if (type == std::type_index(typeid(UIWeaponPage))) {
-        BuyOnPage(page, Purchase::Weapon);
+        if (!FollowTourOnPage(page, Purchase::Weapon)) BuyOnPage(page, Purchase::Weapon);
     } else if (type == std::type_index(typeid(UICharactersPanel))) {
-        BuyOnPage(page, Purchase::Character);
+        if (!FollowTourOnPage(page, Purchase::Character)) BuyOnPage(page, Purchase::Character);
     } else if (type == std::type_index(typeid(UIComplete))) {
         auto* complete = dynamic_cast<UIComplete*>(&page);
         PressWhenReady(page, [complete] { return complete->GetContinueButton(); }, PagePressDelaySeconds);
@@ -164,6 +217,7 @@ void GameAutoplay::OnMainMenuShown(UIPage& menu) {
             auto* m = dynamic_cast<UIMainMenu*>(ref.Get());
             // A new player's first level starts by itself and hides the menu first.
             if (m == nullptr || !m->IsPageDisplayed() || LevelController::IsGameplayActive()) return;
+            if (PressTourButton()) return;
             // The upgrade pages first, through their tabs; the menu comes back after each and is
             // looked at again.
             Engine::Button* tab = nullptr;

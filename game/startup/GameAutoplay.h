@@ -32,6 +32,7 @@ class UIOpenChestPanel;
 namespace Strandfire {
 class AutopilotControl;
 }
+class BaseUpgradeTutorial;
 class UIPage;
 
 class GameAutoplay final {
@@ -90,6 +91,16 @@ private:
     void ReportStatus();
     // One line per finished endless run: time survived, waves, best time, coins, buffs.
     void ReportEndlessRun(int coins);
+    // The upgrade tour leading the player now, if one is.
+    [[nodiscard]] static const BaseUpgradeTutorial* GuidingTour();
+    // Presses what a running tour points at (its tab, its panel's buy button); false when none.
+    static bool PressTourButton();
+    // On an upgrade page a tour has led to: its buy button first, then the pilot's own buying.
+    // False when no tour leads.
+    bool FollowTourOnPage(UIPage& page, Purchase kind);
+    // The first-level tutorial's labelled enemy while it lives: a new player follows the line to
+    // it before anything else. False when no tutorial target stands.
+    static bool AppendTutorialTarget(std::vector<Engine::Vector3>& out);
 
     Engine::Runtime& runtime;
     Report report;

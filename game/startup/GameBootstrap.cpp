@@ -57,6 +57,7 @@
 #include "game/startup/GameController.h"
 #include "game/startup/GameLoading.h"
 #include "game/startup/LoadingGraphics.h"
+#include "game/startup/WireTutorials.h"
 #include "game/ui/PageLayout.h"
 #include "game/startup/Initialiser.h"
 #include "game/startup/WireMainMenu.h"
@@ -173,12 +174,7 @@ void GameBootstrap::Report(const std::string& line) const {
 }
 
 const std::vector<std::string>& GameBootstrap::UnbuiltLinks() {
-    static const std::vector<std::string> unbuilt = {
-        // The upgrade tours and the tutorial canvas.
-        "MainMenuLinks.InitialiseUpgradeTutorials",
-        "MainMenuLinks.OfferUpgradeTutorials",
-        "UIGameLinks.ResetTutorialCanvas",
-    };
+    static const std::vector<std::string> unbuilt;
     return unbuilt;
 }
 
@@ -254,13 +250,14 @@ void GameBootstrap::BuildGameScene() {
     controller.AddComponent<Strandfire::EnemyController>();
     controller.AddComponent<Strandfire::BalanceController>();
     controller.AddComponent<Buffer::BufferManager>();
+    WirePages();
+    WireTutorials(controller, *options.Content);
     controller.AddComponent<GameController>();
     if (options.Autoplay) {
         autoplay = std::make_unique<GameAutoplay>(runtime, [this](const std::string& line) { Report(line); });
         autoplay->SetEndless(options.AutoplayEndless);
         autoplay->CreatePilot();
     }
-    WirePages();
 }
 
 void GameBootstrap::WireLevelFlow() {

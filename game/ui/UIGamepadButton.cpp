@@ -1,5 +1,8 @@
 #include "game/ui/UIGamepadButton.h"
 
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/time/Ease.h"
 #include "engine/ui/Button.h"
 
 #include <array>
@@ -47,5 +50,30 @@ bool UIGamepadButton::Press() {
     if (target == nullptr || !IsLive()) return false;
     return target->Submit();
 }
+
+void UIGamepadButton::StartHighlight() {
+    if (isHighlighted) return;
+    isHighlighted = true;
+    highlightTween.Kill();
+    Engine::Transform& icon = GetTransform();
+    icon.SetLocalScale(Engine::Vector3(HighlightMinScale, HighlightMinScale, 1.0f));
+    highlightTween = GetRuntime()
+                         .Tweens()
+                         .Scale(icon, Engine::Vector3(HighlightMaxScale, HighlightMaxScale, 1.0f), HighlightSeconds)
+                         .SetEase(Engine::Ease::Type::SineInOut)
+                         .SetLoops(-1, Engine::LoopType::Yoyo);
+}
+
+void UIGamepadButton::StopHighLight() {
+    if (!isHighlighted) return;
+    isHighlighted = false;
+    highlightTween.Kill();
+    highlightTween = GetRuntime()
+                         .Tweens()
+                         .Scale(GetTransform(), Engine::Vector3(1.0f), HighlightStopSeconds)
+                         .SetEase(Engine::Ease::Type::SineOut);
+}
+
+void UIGamepadButton::OnDestroy() { highlightTween.Kill(); }
 
 }  // namespace Kelvarin

@@ -4,6 +4,7 @@
 // switch Game off and their own group on).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/time/TweenCase.h"
 
 #include <cstdint>
 #include <optional>
@@ -53,9 +54,31 @@ public:
     // A gamepad press: clicks the button when it is live; true when it did.
     bool Press();
 
+    // --- guidance (the upgrade tours)
+    static constexpr float HighlightMinScale = 0.9f;
+    static constexpr float HighlightMaxScale = 1.2f;
+    static constexpr float HighlightSeconds = 1.0f;
+    static constexpr float HighlightStopSeconds = 0.2f;
+    // The button pulses between 0.9 and 1.2 of its size, 1 s each way (sine in-out), until
+    // StopHighLight; nothing when it already pulses.
+    void StartHighlight();
+    // The pulse stops and the button scales back to 1 over 0.2 s (sine out); nothing when it does
+    // not pulse.
+    void StopHighLight();
+    // Out of focus the gamepad cannot reach the button (no focus frame lands on it).
+    void SetFocus(bool focus) { isInFocus = focus; }
+    [[nodiscard]] bool IsInFocus() const { return isInFocus; }
+    [[nodiscard]] bool IsHighlighted() const { return isHighlighted; }
+
+protected:
+    void OnDestroy() override;
+
 private:
     Engine::Ref<Engine::Button> button;
     UIGamepadButtonTag tag = UIGamepadButtonTag::None;
+    bool isInFocus = true;
+    bool isHighlighted = false;
+    Engine::TweenCase highlightTween;
 
     static inline std::uint32_t activeButtonTags = 0;
 };

@@ -78,7 +78,7 @@ void UIGamepadNavigator::BuildFrame() {
 }
 
 bool UIGamepadNavigator::IsReachable(const UIGamepadButton& candidate) const {
-    if (!candidate.IsLive() || candidate.Tag() == UIGamepadButtonTag::Game) return false;
+    if (!candidate.IsLive() || !candidate.IsInFocus() || candidate.Tag() == UIGamepadButtonTag::Game) return false;
     const Engine::Button* button = candidate.GetButton();
     if (button == nullptr || !button->GetGameObject().ActiveInHierarchy() || !button->IsInteractable()) return false;
     Engine::UiSystem& ui = Engine::UiSystem::Of(const_cast<Engine::Runtime&>(GetRuntime()));

@@ -2,7 +2,8 @@
 // Moves a focus among the buttons a gamepad can reach and presses the focused one: the d-pad goes to
 // the nearest reachable button in its direction, A (South) presses it as a click would.
 //
-// Reachable: a UIGamepadButton whose group is live, on an active object, interactable, and the topmost
+// Reachable: a UIGamepadButton whose group is live and which is in focus (a tour takes the others out), on
+// an active object, interactable, and the topmost
 // thing under its centre (so a panel that covers a page, like the settings or pause panel, leaves only
 // its own buttons). The Game group is left out: in play the d-pad and stick steer the character and
 // Start pauses. While the gamepad is the input in use the focus lands on the reachable button nearest

@@ -20,6 +20,7 @@
 #include "game/character/WeaponsController.h"
 #include "game/core/UiTweens.h"
 #include "game/core/Vibration.h"
+#include "game/level/LevelController.h"
 #include "game/level/LevelSave.h"
 #include "game/localization/LangKeys.h"
 #include "game/localization/MultiLanguageManager.h"
@@ -406,7 +407,10 @@ void UIMainMenu::PlayButton() {
     if (!HasInternet() && saved.level != 0) {
         ShowRequestFailed();
     } else {
-        if (links.OnGameStarted) {
+        if (LevelSystem::LevelController::IsGameplayActive()) {
+            // Play has begun without the button (the first-level tutorial starts its own): a second
+            // start would run the level's start twice.
+        } else if (links.OnGameStarted) {
             links.OnGameStarted(false);
         } else {
             Engine::Log::Error("[Main Menu]: No level controller is linked; play cannot start");

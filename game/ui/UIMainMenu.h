@@ -9,7 +9,8 @@
 // reports itself opened when it arrives; the curtain fades out unless DontFadeRevealNextTime was set. Hide
 // reports closed at once.
 //
-// A player who has not finished level 1-1 is taken into it 1 s after the menu is initialised.
+// A player who has not finished level 1-1 is taken into it 1 s after the menu is initialised; when play
+// has begun by then (the first-level tutorial starts it itself) the press only counts the start.
 //
 // The layout (data/UI/Pages/MainMenu.json) names its objects as the Paths below; a missing object is logged
 // once when the menu is built and the feature it carries does nothing. What the menu calls outside the UI

@@ -161,8 +161,9 @@ TEST_F(UpgradePagesScenario, TheAutopilotBuysOnThePagesItOpensFromTheTabsAndClos
 
     ASSERT_TRUE(game->RunUntil([] { return Kelvarin::LevelSystem::LevelController::IsGameplayActive(); }, 30.0f))
         << ::testing::PrintToString(opened);
-    // The weapon while the wallet covers it, then the character; each page closed back to the menu.
-    const std::vector<std::string> expected{"WeaponPage", "MainMenu", "CharactersPanel", "MainMenu"};
+    // The character-upgrade tour leads first (level index 1, its upgrade affordable); then the
+    // weapon while the wallet covers it; each page closed back to the menu.
+    const std::vector<std::string> expected{"CharactersPanel", "MainMenu", "WeaponPage", "MainMenu"};
     ASSERT_GE(opened.size(), expected.size()) << ::testing::PrintToString(opened);
     EXPECT_EQ(std::vector<std::string>(opened.begin(), opened.begin() + 4), expected);
     EXPECT_EQ(track->UpgradeLevel(), stageBefore + 2);
