@@ -130,6 +130,8 @@ bool GameSession::Impl::Start() {
     boot.DeviceLocale = [this] { return app->Device().Locale(); };
     boot.Autoplay = options.autoplay;
     boot.AutoplayEndless = options.endless;
+    // A window plays to the player's hands; without one the run repeats exactly for its seed.
+    boot.Deterministic = appOptions.Headless;
     if (appOptions.Headless && !options.quiet) {
         boot.Progress = [this](const std::string& line) {
             std::printf("[%7.2f s] %s\n", static_cast<double>(runtime->GetTime().time), line.c_str());

@@ -46,6 +46,7 @@ public:
         options.DataFolder = folder;
         options.Autoplay = autoplay;
         options.AutoplayEndless = endless;
+        options.Deterministic = true;
         game = std::make_unique<Kelvarin::GameBootstrap>(*runtime, std::move(options));
         game->Start();
     }

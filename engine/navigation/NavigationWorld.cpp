@@ -284,7 +284,7 @@ void NavigationWorld::PollBuilds() {
     if (m.jobs.empty()) return;
     // Move finished jobs out first: a callback may start the next build.
     for (auto it = m.jobs.begin(); it != m.jobs.end();) {
-        if ((*it)->done.load(std::memory_order_acquire)) {
+        if (waitForBuilds || (*it)->done.load(std::memory_order_acquire)) {
             (*it)->thread.join();
             m.finished.push_back(std::move(*it));
             it = m.jobs.erase(it);

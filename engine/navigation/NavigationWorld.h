@@ -93,6 +93,11 @@ public:
     void StartBuild(NavMeshBuildSources sources, const NavMeshBuildSettings& settings, BuildCallback onDone);
     [[nodiscard]] int BuildsRunning() const;
     // Delivers finished builds now (OnFrameBegin does this every frame).
+    // With `wait` every build started lands at the next poll, however long its worker takes:
+    // a run's frames then see the same meshes at the same moments whatever the machine (headless
+    // runs and tests). Without it a build lands at the first poll after it finished.
+    void SetWaitForBuilds(bool wait) { waitForBuilds = wait; }
+    [[nodiscard]] bool WaitsForBuilds() const { return waitForBuilds; }
     void PollBuilds();
 
     // --- agents
@@ -124,6 +129,7 @@ private:
 
     CrowdSettings crowdSettings;
     std::unique_ptr<Impl> impl;
+    bool waitForBuilds = false;
 };
 
 }  // namespace Engine

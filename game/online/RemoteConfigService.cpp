@@ -75,6 +75,10 @@ RemoteConfigService::~RemoteConfigService() {
 }
 
 void RemoteConfigService::RunOnWorker(std::function<void()> work) {
+    if (options.Synchronous) {
+        work();
+        return;
+    }
     const std::lock_guard lock(mutex);
     workers.emplace_back(std::move(work));
 }

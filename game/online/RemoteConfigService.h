@@ -50,6 +50,9 @@ struct RemoteConfigOptions {
     std::filesystem::path File;  // the values "on the server"
     // What the dependency check reports; a device without the services answers otherwise.
     DependencyStatus Dependencies = DependencyStatus::Available;
+    // Every request is answered on the calling thread (its result still reaches the main thread
+    // through the queue): a headless run then does not depend on when a worker got to it.
+    bool Synchronous = false;
 };
 
 class RemoteConfigService final {

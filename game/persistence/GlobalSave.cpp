@@ -1,5 +1,7 @@
 #include "game/persistence/GlobalSave.h"
 
+#include "game/persistence/GameUtil.h"
+
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -104,7 +106,7 @@ void GlobalSave::Flush() {
     }
     gameTime += Time - lastFlushTime;
     lastFlushTime = Time;
-    lastExitTime = Clock::now();
+    lastExitTime = GameUtil::Now();  // the game's clock: tests pin it
 }
 
 ISaveObject* GlobalSave::Restore(std::int32_t hash, std::string_view name, Factory factory) {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -188,6 +189,7 @@ void GameBootstrap::CheckWiring() {
 }
 
 void GameBootstrap::Start() {
+    Engine::NavigationWorld::For(runtime).SetWaitForBuilds(options.Deterministic);
     GameLoading::SetSceneOrder({StartupScene, GameScene});
     runtime.LoadScene(StartupScene);
 }
@@ -206,6 +208,7 @@ void GameBootstrap::BuildStartupScene() {
 
     InitialiserSetup setup;
     setup.RemoteConfigFile = options.DataFolder / "remote_config.json";
+    setup.RemoteSynchronous = options.Deterministic;
     setup.EnsureLocalisation = [] { (void)Game::Language::MultiLanguageManager::Instance(); };
     Engine::GameObject& init = runtime.CreateObject("Initialiser");
     init.AddComponent<Initialiser>(std::move(setup));

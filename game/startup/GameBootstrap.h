@@ -33,6 +33,9 @@ struct GameBootOptions {
     bool Autoplay = false;
     // The pilot plays endless runs once the mode is open.
     bool AutoplayEndless = false;
+    // The run is a pure function of its seed, content and save: worker results (navigation meshes,
+    // the remote configuration) land at fixed points of the frame sequence. Headless runs and tests.
+    bool Deterministic = false;
     // One line per notable event (level built, level started, room entered, level completed).
     std::function<void(const std::string&)> Progress;
 };

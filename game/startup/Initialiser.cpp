@@ -115,7 +115,9 @@ void Initialiser::CreateModules() {
 void Initialiser::StartRemoteConfig() {
     Online::MainThreadQueue& queue = Online::MainThreadQueue::Of(GetRuntime());
     service = std::make_unique<Online::RemoteConfigService>(
-        Online::RemoteConfigOptions{.File = setup.RemoteConfigFile, .Dependencies = setup.RemoteDependencies},
+        Online::RemoteConfigOptions{.File = setup.RemoteConfigFile,
+                                    .Dependencies = setup.RemoteDependencies,
+                                    .Synchronous = setup.RemoteSynchronous},
         queue.GetPoster());
     Online::RemoteConfigService* remote = service.get();
     const Engine::Ref<Initialiser> owner(this);

@@ -34,6 +34,8 @@ struct InitialiserSetup {
     // The remote configuration stand-in's file (remote_config.json in the data folder).
     std::filesystem::path RemoteConfigFile;
     Online::DependencyStatus RemoteDependencies = Online::DependencyStatus::Available;
+    // The remote configuration answers at once instead of from a worker (deterministic runs).
+    bool RemoteSynchronous = false;
     // The social SDK's app identity used when it initialises on resume.
     std::string SocialAppIdentity = "strandfire";
     // Makes sure the localisation manager exists, before the first frame.

@@ -69,6 +69,7 @@ public:
         options.Settings = report.settings.get();
         options.DataFolder = dataFolder;
         options.Autoplay = autoplay;
+        options.Deterministic = true;
         options.Progress = [this](const std::string& line) { progress.push_back(line); };
         game = std::make_unique<Kelvarin::GameBootstrap>(*runtime, std::move(options));
         if (beforeStart) beforeStart(*runtime);
