@@ -106,13 +106,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     std::string frames;
     std::string seconds;
     std::string seed;
-    app.add_option("--frames", frames, "Stop after N frames")->check(rule(framesRule, [](const std::string& v) {
+    app.add_option("--frames", frames, "Stop after N frames")->type_name("N")->check(rule(framesRule, [](const std::string& v) {
         const std::optional<int> n = ParseWhole<int>(v);
         return n && *n >= 1;
     }));
     app.add_option("--seconds", seconds, fmt::format("Stop after S seconds of game time (at most {})", LaunchOptions::MaxSeconds))
+        ->type_name("S")
         ->check(rule(secondsRule, [](const std::string& v) { return ParseSeconds(v).has_value(); }));
     app.add_option("--seed", seed, "Seed of the game's random numbers")
+        ->type_name("N")
         ->check(rule(seedRule, [](const std::string& v) { return ParseWhole<std::uint64_t>(v).has_value(); }));
     app.add_option("--data-dir", o.dataDir, "Folder for the save file, preferences and logs");
     app.add_option("--content-dir", o.contentDir, "Folder of designer content (default: the shipped data/)");
