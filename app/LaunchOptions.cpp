@@ -1,15 +1,90 @@
 #include "app/LaunchOptions.h"
 
-#include <CLI/CLI.hpp>
+#include "engine/platform/DeviceServices.h"
+#include "game/localization/DeviceLanguage.h"
+#include "game/localization/MultiLanguageManager.h"
 
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 
 #ifndef STRANDFIRE_VERSION
 #define STRANDFIRE_VERSION "0.0.0"
 #endif
 
 namespace Strandfire {
+namespace {
+
+// Whole decimal numbers only: from_chars takes no sign but '-', so "-1" is refused here rather
+// than wrapped around, and a number past the type's range is refused rather than clamped.
+template <typename T>
+std::optional<T> ParseWhole(const std::string& text) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The float the run compares against; nan, infinities and numbers that round to 0 as a float
+// are refused (0 would mean "no limit" and a nan never compares true, so both runs never end).
+std::optional<float> ParseSeconds(const std::string& text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (value > static_cast<double>(LaunchOptions::MaxSeconds)) return std::nullopt;
+    const auto seconds = static_cast<float>(value);
+    if (!(seconds > 0.0f)) return std::nullopt;
+    return seconds;
+}
+
+// The language a --lang value shows, resolved as the running game resolves it: the device
+// layer normalises the locale, the game maps its language to a code of its language list. Empty
+// when the game would fall back to English: a code it cannot name, or a language not on its list.
+std::string LanguageOfLocale(const std::string& value) {
+    namespace Language = Game::Language;
+    const std::string locale = Engine::DeviceServices::NormaliseLocale(value);
+    if (locale.empty()) return {};
+    const std::string code =
+        Language::MultiLanguageManager::ShortcutLanguageOf(Language::DeviceLanguage::FromLocale([locale] { return locale; }));
+    const std::vector<std::string>& tables = Language::MultiLanguageManager::SupportedLanguageCodes();
+    if (std::find(tables.begin(), tables.end(), code) == tables.end()) return {};
+    // "en" is also the answer for anything the game cannot name.
+    if (code == Language::MultiLanguageManager::DefaultLanguage &&
+        Language::DeviceLanguage::SystemLanguageOfLocale(locale) != Game::Language::SystemLanguage::English) {
+        return {};
+    }
+    return code;
+}
+
+// What a player types for each language of the list. Some of its codes are folder names, not locales ("fu" is Finnish,
+// "Hindi" Hindi, "zh-Hans-CN" has two subtags): for those, name a code that reaches them.
+std::string LanguageCodesForHelp() {
+    std::string list;
+    for (const std::string& table : Game::Language::MultiLanguageManager::SupportedLanguageCodes()) {
+        std::vector<std::string> candidates{table};
+        if (const size_t first = table.find('-'), last = table.rfind('-'); first != last) {
+            candidates.push_back(table.substr(0, first) + table.substr(last));
+        }
+        for (char a = 'a'; a <= 'z'; ++a) {
+            for (char b = 'a'; b <= 'z'; ++b) candidates.push_back(std::string{a, b});
+        }
+        const auto typed = std::find_if(candidates.begin(), candidates.end(),
+                                        [&table](const std::string& c) { return LanguageOfLocale(c) == table; });
+        if (typed == candidates.end()) continue;
+        if (!list.empty()) list += ", ";
+        list += *typed;
+    }
+    return list;
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
     ParseResult result;
@@ -19,12 +94,35 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "strandfire"};
     app.set_version_flag("--version", std::string("strandfire ") + STRANDFIRE_VERSION);
     app.add_flag("--headless", o.headless, "Run without a window or audio device");
-    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
-    app.add_option("--seed", o.seed, "Seed of the game's random numbers");
+    // Numbers are taken as text and checked here: CLI11's own conversions clamp, wrap and let nan through.
+    const std::string framesRule = fmt::format("expected a whole number from 1 to {}", std::numeric_limits<int>::max());
+    const std::string secondsRule = fmt::format("expected a number of seconds above 0 and at most {}", LaunchOptions::MaxSeconds);
+    const std::string seedRule = fmt::format("expected a whole number from 0 to {}", std::numeric_limits<std::uint64_t>::max());
+    const auto rule = [](std::string message, auto parse) {
+        return [message = std::move(message), parse](const std::string& value) -> std::string {
+            return parse(value) ? std::string() : fmt::format("{}, not '{}'", message, value);
+        };
+    };
+    std::string frames;
+    std::string seconds;
+    std::string seed;
+    app.add_option("--frames", frames, "Stop after N frames")->type_name("N")->check(rule(framesRule, [](const std::string& v) {
+        const std::optional<int> n = ParseWhole<int>(v);
+        return n && *n >= 1;
+    }));
+    app.add_option("--seconds", seconds, fmt::format("Stop after S seconds of game time (at most {})", LaunchOptions::MaxSeconds))
+        ->type_name("S")
+        ->check(rule(secondsRule, [](const std::string& v) { return ParseSeconds(v).has_value(); }));
+    app.add_option("--seed", seed, "Seed of the game's random numbers")
+        ->type_name("N")
+        ->check(rule(seedRule, [](const std::string& v) { return ParseWhole<std::uint64_t>(v).has_value(); }));
     app.add_option("--data-dir", o.dataDir, "Folder for the save file, preferences and logs");
     app.add_option("--content-dir", o.contentDir, "Folder of designer content (default: the shipped data/)");
-    app.add_option("--lang", o.language, "Language code, overriding the device language (e.g. en, de, pt-BR)");
+    app.add_option("--lang", o.language, "Language code, overriding the device language (e.g. en, de, pt-BR)")
+        ->check([](const std::string& value) -> std::string {
+            if (!LanguageOfLocale(value).empty()) return "";
+            return fmt::format("unknown language '{}'; the languages are {}", value, LanguageCodesForHelp());
+        });
     app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame (with --frames) and exit");
     std::string window;
     app.add_option("--window", window, "Window size WIDTHxHEIGHT in screen coordinates (default 540x960)")
@@ -46,6 +144,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "With --autoplay: the pilot plays endless runs once the mode is open (the campaign until then)");
     try {
         app.parse(argc, argv);
+        // The checks above passed, so every conversion here succeeds.
+        if (!frames.empty()) o.frames = ParseWhole<int>(frames);
+        if (!seconds.empty()) o.seconds = ParseSeconds(seconds);
+        if (!seed.empty()) o.seed = *ParseWhole<std::uint64_t>(seed);
         if (!window.empty()) {
             char x = 0;
             (void)std::sscanf(window.c_str(), "%d%c%d", &o.windowWidth, &x, &o.windowHeight);
@@ -57,7 +159,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         result.status = ParseResult::Status::Exit;
         result.exitCode = app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "strandfire: " << e.what() << "\n\n" << app.help() << std::flush;
+        // One line: what was wrong and where the flags are listed, not the whole help.
+        std::string message = e.what();
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        std::cerr << "strandfire: " << message << " (strandfire --help lists the flags)" << std::endl;
         result.status = ParseResult::Status::Exit;
         result.exitCode = 2;
     }

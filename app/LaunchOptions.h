@@ -7,6 +7,10 @@
 namespace Strandfire {
 
 struct LaunchOptions {
+    // A day of game time. The game clock is a float: far past this, a 1/60 s frame no longer
+    // moves it and a --seconds run would never end.
+    static constexpr float MaxSeconds = 86400.0f;
+
     bool headless = false;
     std::optional<int> frames;        // stop after this many frames
     std::optional<float> seconds;     // stop after this many game seconds (headless)
@@ -29,7 +33,8 @@ struct ParseResult {
     LaunchOptions options;
 };
 
-// Parses argv. Help, version and usage errors are printed here.
+// Parses argv. Help, version and usage errors are printed here; a usage error is one line on
+// stderr naming the flag and what it takes.
 [[nodiscard]] ParseResult ParseCommandLine(int argc, char** argv);
 
 }  // namespace Strandfire

@@ -2,7 +2,11 @@
 
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Engine {
 namespace {
@@ -53,6 +57,16 @@ std::optional<DataFolder> DataFolder::Open(const std::filesystem::path& explicit
         return fail(fmt::format("[Storage]: cannot create the data folder '{}': {}", choice->Path.string(),
                                 ec ? ec.message() : "a file of that name is in the way"));
     }
+    // A folder that exists but takes no files (read-only mount, another user's folder) would let a
+    // whole game play and keep nothing: find out now by making and removing a file there.
+    const std::filesystem::path probe = choice->Path / fmt::format(".write-test-{}", ::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return fail(fmt::format("[Storage]: cannot write in the data folder '{}': {}", choice->Path.string(),
+                                std::strerror(errno)));
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
     return DataFolder(choice->Path, choice->Source);
 }
 

@@ -32,7 +32,8 @@ public:
     // Which folder would be used (nothing is created). None when no rule applies (no HOME).
     [[nodiscard]] static std::optional<Choice> Resolve(const std::filesystem::path& explicitFolder,
                                                        const EnvironmentLookup& environment = {});
-    // Resolves and creates the folder. None when it cannot be made; the reason is logged and,
+    // Resolves and creates the folder. None when it cannot be made or no file can be written in
+    // it (tried with a file made and removed again); the reason is logged and,
     // when `error` is given, written there.
     [[nodiscard]] static std::optional<DataFolder> Open(const std::filesystem::path& explicitFolder = {},
                                                         std::string* error = nullptr,

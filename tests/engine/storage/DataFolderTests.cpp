@@ -122,5 +122,19 @@ TEST_F(DataFolderOpen, AFileInTheWayIsAClearError) {
     EXPECT_TRUE(log.Contains(error));
 }
 
+// A folder that exists but takes no file is refused before anything is played in it, and the
+// probe leaves nothing behind in a writable one. /proc takes no new files even from root, whom a
+// folder's mode bits do not stop.
+TEST_F(DataFolderOpen, AFolderThatTakesNoFileIsRefusedAndTheProbeLeavesNothing) {
+    LogCapture log;
+    std::string error;
+    EXPECT_FALSE(DataFolder::Open("/proc", &error).has_value());
+    EXPECT_EQ(error.rfind("[Storage]: cannot write in the data folder '/proc': ", 0), 0u) << error;
+    EXPECT_TRUE(log.Contains(error));
+
+    ASSERT_TRUE(DataFolder::Open(root / "fresh").has_value());
+    EXPECT_TRUE(std::filesystem::is_empty(root / "fresh"));
+}
+
 }  // namespace
 }  // namespace Engine
