@@ -103,6 +103,60 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path) {
     return text.str();
 }
 
+AtomicFile::BoundedRead AtomicFile::ReadRegular(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    BoundedRead result;
+    const auto fail = [&result](ReadProblem problem, std::string message) {
+        result.problem = problem;
+        result.message = std::move(message);
+        return std::move(result);
+    };
+    // Non-blocking, so opening a FIFO returns at once; the type is then checked on the open
+    // descriptor, so nothing swapped in between a check and the open is ever read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) return fail(ReadProblem::Missing, {});
+        return fail(ReadProblem::Unreadable, fmt::format("cannot open '{}': {}", path.string(), ErrnoText(error)));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(ReadProblem::Unreadable, fmt::format("cannot inspect '{}': {}", path.string(), ErrnoText(error)));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(ReadProblem::NotRegular, fmt::format("'{}' is not a regular file", path.string()));
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(ReadProblem::TooLarge, fmt::format("'{}' holds {} bytes, more than the {} allowed", path.string(),
+                                                       static_cast<std::uintmax_t>(info.st_size), maxBytes));
+    }
+    // The size can change under us: read at most one byte past the cap to notice a file that grew.
+    std::string bytes;
+    bytes.resize(static_cast<size_t>(maxBytes) + 1);
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            return fail(ReadProblem::Unreadable, fmt::format("reading '{}' failed: {}", path.string(), ErrnoText(error)));
+        }
+        if (n == 0) break;
+        filled += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (filled > maxBytes) {
+        return fail(ReadProblem::TooLarge, fmt::format("'{}' grew past the {} bytes allowed", path.string(), maxBytes));
+    }
+    bytes.resize(filled);
+    result.bytes = std::move(bytes);
+    return result;
+}
+
 std::optional<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::path& file, std::string_view label) {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};

@@ -6,6 +6,8 @@
 #include "game/level/LevelEnums.h"
 #include "game/persistence/ISaveObject.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -53,7 +55,10 @@ class CharacterSave final : public ISaveObject {
 public:
     int UpgradeLevel = 0;
     [[nodiscard]] nlohmann::ordered_json ToJson() const override { return {{"UpgradeLevel", UpgradeLevel}}; }
-    void FromJson(const nlohmann::ordered_json& json) override { UpgradeLevel = json.value("UpgradeLevel", UpgradeLevel); }
+    void FromJson(const nlohmann::ordered_json& json) override { UpgradeLevel = SavedInt(json, "UpgradeLevel", UpgradeLevel); }
+    void CheckRanges(SaveRecordCheck& check) const override {
+        if (UpgradeLevel < 0) check.Broken(fmt::format("UpgradeLevel {} is negative", UpgradeLevel));
+    }
 };
 
 class CharacterGlobalSave final : public ISaveObject {
@@ -65,7 +70,13 @@ public:
     }
     void FromJson(const nlohmann::ordered_json& json) override {
         SelectedCharacterType =
-            static_cast<CharacterType>(json.value("SelectedCharacterType", static_cast<int>(SelectedCharacterType)));
+            static_cast<CharacterType>(SavedInt(json, "SelectedCharacterType", static_cast<int>(SelectedCharacterType)));
+    }
+    void CheckRanges(SaveRecordCheck& check) const override {
+        const int type = static_cast<int>(SelectedCharacterType);
+        if (type < static_cast<int>(CharacterType::Character_01) || type > static_cast<int>(CharacterType::Character_10)) {
+            check.Broken(fmt::format("SelectedCharacterType {} is no character", type));
+        }
     }
 };
 

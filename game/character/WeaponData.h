@@ -7,6 +7,8 @@
 #include "game/character/WeaponType.h"
 #include "game/persistence/ISaveObject.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <string>
 
@@ -25,7 +27,10 @@ class WeaponSave final : public ISaveObject {
 public:
     int CardsAmount = 0;
     [[nodiscard]] nlohmann::ordered_json ToJson() const override { return {{"CardsAmount", CardsAmount}}; }
-    void FromJson(const nlohmann::ordered_json& json) override { CardsAmount = json.value("CardsAmount", CardsAmount); }
+    void FromJson(const nlohmann::ordered_json& json) override { CardsAmount = SavedInt(json, "CardsAmount", CardsAmount); }
+    void CheckRanges(SaveRecordCheck& check) const override {
+        if (CardsAmount < 0) check.Broken(fmt::format("CardsAmount {} is negative", CardsAmount));
+    }
 };
 
 class GlobalWeaponsSave final : public ISaveObject {
@@ -36,7 +41,10 @@ public:
         return {{"selectedWeaponIndex", selectedWeaponIndex}};
     }
     void FromJson(const nlohmann::ordered_json& json) override {
-        selectedWeaponIndex = json.value("selectedWeaponIndex", selectedWeaponIndex);
+        selectedWeaponIndex = SavedInt(json, "selectedWeaponIndex", selectedWeaponIndex);
+    }
+    void CheckRanges(SaveRecordCheck& check) const override {
+        if (selectedWeaponIndex < 0) check.Broken(fmt::format("selectedWeaponIndex {} is negative", selectedWeaponIndex));
     }
 };
 

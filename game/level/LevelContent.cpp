@@ -3,6 +3,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/TemplateLibrary.h"
 #include "game/enemies/EnemyType.h"
+#include "game/level/LevelSave.h"
 
 #include <fmt/format.h>
 
@@ -258,6 +259,11 @@ LevelContentLoad LoadLevelContent(const Engine::ContentLibrary& content, std::st
     std::unique_ptr<LevelsDatabase> database = LoadDatabase(content, load.settings->LevelsDatabasePath(), load);
     if (database) {
         Append(load.errors, database->Initialise());
+        // A stored campaign position is checked against the campaign that is played.
+        LevelSave::campaignLevelCounts.clear();
+        for (const auto& world : database->Worlds()) {
+            LevelSave::campaignLevelCounts.push_back(world != nullptr ? static_cast<int>(world->levels.size()) : 0);
+        }
         load.settings->SetLevelsDatabase(std::move(database));
     }
     return load;

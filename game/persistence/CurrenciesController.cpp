@@ -5,9 +5,18 @@
 #include "game/persistence/SaveController.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace Kelvarin {
+namespace {
+
+// A wallet at its largest stays there; the sum is taken wide so it never overflows.
+int SaturatedAmount(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), Currency::MaxAmount));
+}
+
+}  // namespace
 
 void CurrenciesController::Initialise() {
     CurrenciesDatabase* source = database != nullptr ? database : EconomyDatabases::Currencies();
@@ -79,14 +88,14 @@ void CurrenciesController::Set(CurrencyType type, int amount) {
 void CurrenciesController::Add(CurrencyType type, int amount) {
     Currency* currency = Lookup(type);
     if (currency == nullptr) return;
-    currency->SetAmount(currency->Amount() + amount);
+    currency->SetAmount(SaturatedAmount(static_cast<long long>(currency->Amount()) + amount));
     Changed(*currency, amount);
 }
 
 void CurrenciesController::Substract(CurrencyType type, int amount) {
     Currency* currency = Lookup(type);
     if (currency == nullptr) return;
-    currency->SetAmount(currency->Amount() - amount);
+    currency->SetAmount(SaturatedAmount(static_cast<long long>(currency->Amount()) - amount));
     Changed(*currency, -amount);
 }
 

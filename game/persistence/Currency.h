@@ -7,6 +7,9 @@
 #include "game/level/LevelEnums.h"
 #include "game/persistence/ISaveObject.h"
 
+#include <fmt/format.h>
+
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -32,8 +35,24 @@ public:
     public:
         int amount = 0;
         [[nodiscard]] nlohmann::ordered_json ToJson() const override { return {{"amount", amount}}; }
-        void FromJson(const nlohmann::ordered_json& json) override { amount = json.value("amount", amount); }
+        void FromJson(const nlohmann::ordered_json& json) override {
+            amount = SavedInt(json, "amount", amount, &saturated);
+            if (amount > MaxAmount) {
+                amount = MaxAmount;
+                saturated = true;
+            }
+        }
+        void CheckRanges(SaveRecordCheck& check) const override {
+            if (amount < 0) check.Broken(fmt::format("amount {} is negative", amount));
+            if (saturated) check.Adjusted(fmt::format("amount is beyond the largest wallet, {}", MaxAmount));
+        }
+
+    private:
+        bool saturated = false;  // the stored amount was beyond MaxAmount (not stored)
     };
+
+    // The largest wallet the game can show ("2.15B"): every amount lies at or below it.
+    static constexpr int MaxAmount = std::numeric_limits<int>::max();
 
     // --- designer data
     std::string model;  // object template of a dropped piece

@@ -19,6 +19,19 @@ bool Exists(const std::filesystem::path& path) {
     return std::filesystem::exists(path, ec);
 }
 
+// The save file or its copy: a regular file within the cap, never a FIFO or a device.
+Engine::AtomicFile::BoundedRead ReadSaveFile(const std::filesystem::path& path) {
+    return Engine::AtomicFile::ReadRegular(path, DefaultSaveWrapper::MaxFileBytes);
+}
+
+std::optional<std::string> ReadGoodCopy(const std::filesystem::path& backup) {
+    Engine::AtomicFile::BoundedRead read = ReadSaveFile(backup);
+    if (!read.bytes && read.problem != Engine::AtomicFile::ReadProblem::Missing) {
+        Engine::Log::ErrorF("[Save Controller]: The last good copy is not used: {}", read.message);
+    }
+    return std::move(read.bytes);
+}
+
 }  // namespace
 
 DefaultSaveWrapper::DefaultSaveWrapper(std::filesystem::path dataFolder) : folder(std::move(dataFolder)) {}
@@ -32,41 +45,56 @@ std::filesystem::path DefaultSaveWrapper::BackupOf(std::string_view fileName) co
 }
 
 std::unique_ptr<GlobalSave> DefaultSaveWrapper::Load(std::string_view fileName) {
+    using Engine::AtomicFile;
     const std::filesystem::path path = PathOf(fileName);
     const std::filesystem::path backup = BackupOf(fileName);
-    if (!Exists(path)) {
-        if (!Exists(backup)) return std::make_unique<GlobalSave>();  // a first start
-        Engine::Log::ErrorF("[Save Controller]: Save file '{}' is missing but its last good copy exists", path.string());
-        return LoadBackup(backup);
+    AtomicFile::BoundedRead read = ReadSaveFile(path);
+    if (read.problem == AtomicFile::ReadProblem::Missing) {
+        // A dangling link is missing too: what it names cannot be read.
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(path, ec)) {
+            if (!Exists(backup)) return std::make_unique<GlobalSave>();  // a first start
+            Engine::Log::ErrorF("[Save Controller]: Save file '{}' is missing but its last good copy exists",
+                                path.string());
+            return LoadBackup(backup);
+        }
+        read.problem = AtomicFile::ReadProblem::NotRegular;
+        read.message = fmt::format("'{}' is a link to nothing", path.string());
     }
 
     std::string error;
-    std::optional<std::string> bytes = Engine::AtomicFile::Read(path);
-    if (bytes) {
-        if (std::optional<GlobalSave> root = GlobalSave::Decode(*bytes, error)) {
+    if (read.bytes) {
+        if (std::optional<GlobalSave> root = GlobalSave::Decode(*read.bytes, error)) {
             auto loaded = std::make_unique<GlobalSave>(std::move(*root));
             LogDecodeProblems(*loaded, path);
-            if (loaded->rejectedSlots > 0) RecoverRejectedRecords(*loaded, backup);
+            if (const std::optional<std::string> copyBytes = ReadGoodCopy(backup)) {
+                std::string copyError;
+                if (std::optional<GlobalSave> copy = GlobalSave::Decode(*copyBytes, copyError)) {
+                    loaded->fallbackRecords = std::move(copy->saveObjects);
+                }
+            }
+            if (loaded->rejectedSlots > 0) RecoverRejectedRecords(*loaded);
             return loaded;
         }
     } else {
-        error = "the file cannot be read";
+        error = read.message;
     }
 
-    if (const auto aside = Engine::AtomicFile::MoveAside(path, CorruptLabel)) {
-        Engine::Log::ErrorF("[Save Controller]: Save file '{}' cannot be decoded ({}); it is kept aside as '{}'",
-                            path.string(), error, aside->string());
+    const bool tooLarge = read.problem == AtomicFile::ReadProblem::TooLarge;
+    const char* what = tooLarge ? "is too large" : "cannot be decoded";
+    if (const auto aside = AtomicFile::MoveAside(path, tooLarge ? TooLargeLabel : CorruptLabel)) {
+        Engine::Log::ErrorF("[Save Controller]: Save file '{}' {} ({}); it is kept aside as '{}'", path.string(), what,
+                            error, aside->string());
     } else {
         Engine::Log::ErrorF(
-            "[Save Controller]: Save file '{}' cannot be decoded ({}) and could not be moved aside; the next save "
-            "replaces it",
-            path.string(), error);
+            "[Save Controller]: Save file '{}' {} ({}) and could not be moved aside; the next save replaces it",
+            path.string(), what, error);
     }
     return LoadBackup(backup);
 }
 
 std::unique_ptr<GlobalSave> DefaultSaveWrapper::LoadBackup(const std::filesystem::path& backup) {
-    if (std::optional<std::string> bytes = Engine::AtomicFile::Read(backup)) {
+    if (std::optional<std::string> bytes = ReadGoodCopy(backup)) {
         std::string error;
         if (std::optional<GlobalSave> root = GlobalSave::Decode(*bytes, error)) {
             Engine::Log::ErrorF("[Save Controller]: Starting from the last good copy of the save, '{}'",
@@ -85,23 +113,17 @@ std::unique_ptr<GlobalSave> DefaultSaveWrapper::LoadBackup(const std::filesystem
     return fresh;
 }
 
-void DefaultSaveWrapper::RecoverRejectedRecords(GlobalSave& root, const std::filesystem::path& backup) {
+void DefaultSaveWrapper::RecoverRejectedRecords(GlobalSave& root) {
     // Slots are only ever added to a save, so every record of the copy that the file lacks is
     // one the file lost.
     int recovered = 0;
-    if (const std::optional<std::string> bytes = Engine::AtomicFile::Read(backup)) {
-        std::string error;
-        if (const std::optional<GlobalSave> copy = GlobalSave::Decode(*bytes, error)) {
-            for (const SavedDataContainer& slot : copy->saveObjects) {
-                if (root.HasSlot(slot.hash)) continue;
-                SavedDataContainer& restored = root.saveObjects.emplace_back();
-                restored.hash = slot.hash;
-                restored.json = slot.json;
-                ++recovered;
-                Engine::Log::ErrorF("[Save Controller]: Record hash {} is taken from the last good copy '{}'", slot.hash,
-                                    backup.string());
-            }
-        }
+    for (const SavedDataContainer& slot : root.fallbackRecords) {
+        if (root.HasSlot(slot.hash)) continue;
+        SavedDataContainer& restored = root.saveObjects.emplace_back();
+        restored.hash = slot.hash;
+        restored.json = slot.json;
+        ++recovered;
+        Engine::Log::ErrorF("[Save Controller]: Record hash {} is taken from the last good copy", slot.hash);
     }
     if (recovered == 0) {
         Engine::Log::ErrorF(
@@ -113,14 +135,14 @@ void DefaultSaveWrapper::RecoverRejectedRecords(GlobalSave& root, const std::fil
 }
 
 void DefaultSaveWrapper::KeepAsBackup(const std::filesystem::path& file, const std::filesystem::path& backup) {
-    const std::optional<std::string> previous = Engine::AtomicFile::Read(file);
+    const std::optional<std::string> previous = ReadSaveFile(file).bytes;
     if (!previous) return;
     std::string error;
     const std::optional<GlobalSave> decoded = GlobalSave::Decode(*previous, error);
     // A damaged file never replaces a good copy.
     if (!decoded || !decoded->decodeProblems.empty()) return;
     // Rewriting an identical copy would only cost an fsync.
-    if (const std::optional<std::string> current = Engine::AtomicFile::Read(backup); current && *current == *previous) {
+    if (const std::optional<std::string> current = ReadSaveFile(backup).bytes; current && *current == *previous) {
         return;
     }
     if (const Engine::StorageStatus status = Engine::AtomicFile::Write(backup, *previous); !status) {
@@ -131,7 +153,8 @@ void DefaultSaveWrapper::KeepAsBackup(const std::filesystem::path& file, const s
 Engine::StorageStatus DefaultSaveWrapper::Save(const GlobalSave& root, std::string_view fileName) {
     const std::filesystem::path path = PathOf(fileName);
     const std::filesystem::path backup = BackupOf(fileName);
-    KeepAsBackup(path, backup);
+    // A file whose records this run had to repair is no good copy; the copy stays as it is.
+    if (!root.fileHoldsRepairs) KeepAsBackup(path, backup);
     const std::string bytes = root.Encode();
     Engine::StorageStatus status = Engine::AtomicFile::Write(path, bytes);
     if (status && !Exists(backup)) {

@@ -2,6 +2,8 @@
 // The saved experience level and points (save record "Experience").
 #include "game/persistence/ISaveObject.h"
 
+#include <fmt/format.h>
+
 namespace Kelvarin {
 
 class ExperienceSave final : public ISaveObject {
@@ -15,8 +17,14 @@ public:
         return {{"currentLevel", currentLevel}, {"currentExperiencePoints", currentExperiencePoints}};
     }
     void FromJson(const nlohmann::ordered_json& json) override {
-        currentLevel = json.value("currentLevel", currentLevel);
-        currentExperiencePoints = json.value("currentExperiencePoints", currentExperiencePoints);
+        currentLevel = SavedInt(json, "currentLevel", currentLevel);
+        currentExperiencePoints = SavedInt(json, "currentExperiencePoints", currentExperiencePoints);
+    }
+    void CheckRanges(SaveRecordCheck& check) const override {
+        if (currentLevel < 1) check.Broken(fmt::format("currentLevel {} is below 1", currentLevel));
+        if (currentExperiencePoints < 0) {
+            check.Broken(fmt::format("currentExperiencePoints {} is negative", currentExperiencePoints));
+        }
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+#include <fmt/ranges.h>
+
 #include <algorithm>
 #include <array>
 #include <ctime>
@@ -32,11 +34,21 @@ std::string FormatLocalTime(Clock::time_point moment) {
     return std::string(text, length);
 }
 
+constexpr double MaxPlaySeconds = 100.0 * 365.25 * 24.0 * 3600.0;
+
+// Moments outside these years are nobody's last exit; they count as absent. The bounds also
+// keep the conversion to the clock's nanoseconds far from overflowing (it reaches to 2262).
+constexpr int EarliestExitYear = 2000;
+constexpr int LatestExitYear = 2200;
+
 std::optional<Clock::time_point> ParseLocalTime(const std::string& text) {
     std::tm parts{};
     const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S%z", &parts);
     if (end == nullptr || *end != '\0') return std::nullopt;
+    // tm_year counts from 1900; checked before any arithmetic on it.
+    if (parts.tm_year < EarliestExitYear - 1900 || parts.tm_year > LatestExitYear - 1900) return std::nullopt;
     const long offset = parts.tm_gmtoff;
+    if (offset < -24L * 3600 || offset > 24L * 3600) return std::nullopt;
     const std::time_t utc = timegm(&parts) - offset;
     return Clock::from_time_t(utc);
 }
@@ -109,20 +121,55 @@ void GlobalSave::Flush() {
     lastExitTime = GameUtil::Now();  // the game's clock: tests pin it
 }
 
+namespace {
+
+// Decodes `text` into `object` and checks its ranges: empty when the record is usable, else why
+// it is not.
+std::string DecodeRecord(ISaveObject& object, const std::string& text, SaveRecordCheck& check) {
+    try {
+        object.FromJson(Json::parse(text));
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    object.CheckRanges(check);
+    if (!check.IsBroken()) return {};
+    return fmt::format("{}", fmt::join(check.BrokenValues(), "; "));
+}
+
+}  // namespace
+
 ISaveObject* GlobalSave::Restore(std::int32_t hash, std::string_view name, Factory factory) {
     for (SavedDataContainer& slot : saveObjects) {
         if (slot.hash != hash) continue;
         if (!slot.Restored) {
             std::unique_ptr<ISaveObject> object = factory();
-            try {
-                object->FromJson(Json::parse(slot.json));
-            } catch (const std::exception& e) {
+            SaveRecordCheck check;
+            if (std::string problem = DecodeRecord(*object, slot.json, check); !problem.empty()) {
+                keptAsideRecords.push_back({hash, std::string(name), slot.json, problem});
+                object = factory();
+                const char* source = "its defaults";
+                const auto copy = std::find_if(fallbackRecords.begin(), fallbackRecords.end(),
+                                               [hash](const SavedDataContainer& s) { return s.hash == hash; });
+                if (copy != fallbackRecords.end()) {
+                    SaveRecordCheck copyCheck;
+                    if (DecodeRecord(*object, copy->json, copyCheck).empty()) {
+                        source = "the last good copy";
+                    } else {
+                        object = factory();
+                    }
+                }
+                // One line per broken record, whatever it fell back to.
                 Engine::Log::ErrorF(
                     "[Save Controller]: Record {} could not be decoded ({}). Its stored text is kept aside in the "
-                    "save file and the record starts from its defaults.",
-                    RecordLabel(hash, name), e.what());
-                keptAsideRecords.push_back({hash, std::string(name), slot.json, e.what()});
-                object = factory();
+                    "save file and the record starts from {}.",
+                    RecordLabel(hash, name), problem, source);
+                fileHoldsRepairs = true;
+                object->MarkChanged();  // the repaired record replaces the broken text at once
+            } else if (!check.AdjustedValues().empty()) {
+                Engine::Log::ErrorF("[Save Controller]: Record {} held values out of range: {}; they are adjusted",
+                                    RecordLabel(hash, name), fmt::join(check.AdjustedValues(), "; "));
+                fileHoldsRepairs = true;
+                object->MarkChanged();
             }
             slot.saveObject = std::move(object);
             slot.Restored = true;
@@ -161,6 +208,7 @@ GlobalSave GlobalSave::Snapshot() const {
     copy.unknownFields = unknownFields;
     copy.lastFlushTime = lastFlushTime;
     copy.Time = Time;
+    copy.fileHoldsRepairs = fileHoldsRepairs;
     return copy;
 }
 
@@ -213,8 +261,10 @@ std::optional<GlobalSave> GlobalSave::DecodeChecked(std::string_view bytes, std:
         return std::nullopt;
     }
     error.clear();
-    if (const auto it = root.find("saveObjects"); it != root.end() && !it->is_array()) {
-        error = "'saveObjects' should be an array";  // no record can be told apart: nothing to keep
+    if (const auto it = root.find("saveObjects"); it == root.end() || !it->is_array()) {
+        // No record can be told apart: nothing to keep. Every file the game writes has the list,
+        // so one without it (`{}`) is damage, not a fresh save.
+        error = it == root.end() ? "it holds no 'saveObjects' record list" : "'saveObjects' should be an array";
         return std::nullopt;
     }
 
@@ -233,15 +283,22 @@ std::optional<GlobalSave> GlobalSave::DecodeChecked(std::string_view bytes, std:
         else badRootField("levelId", *it, "an integer");
     }
     if (const auto it = root.find("gameTime"); it != root.end()) {
-        if (it->is_number()) save.gameTime = it->get<float>();
-        else badRootField("gameTime", *it, "a number");
+        // Play time outside 0 .. a century counts as absent (and a double that no float holds
+        // must never be converted).
+        if (!it->is_number()) {
+            badRootField("gameTime", *it, "a number");
+        } else if (const double seconds = it->get<double>(); seconds >= 0.0 && seconds <= MaxPlaySeconds) {
+            save.gameTime = static_cast<float>(seconds);
+        } else {
+            badRootField("gameTime", *it, "a number of seconds from 0 to a century");
+        }
     }
     // A bad time stamp loses nothing the player earned; the next flush writes a good one.
     if (const auto it = root.find("lastExitTime"); it != root.end() && it->is_string()) {
         if (auto moment = ParseLocalTime(it->get<std::string>())) save.lastExitTime = *moment;
     }
 
-    if (const auto it = root.find("saveObjects"); it != root.end()) {
+    if (const auto it = root.find("saveObjects"); it != root.end()) {  // present: checked above
         for (size_t i = 0; i < it->size(); ++i) {
             const Json& entry = (*it)[i];
             if (const std::string problem = SlotProblem(entry); !problem.empty()) {

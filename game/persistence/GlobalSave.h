@@ -66,6 +66,13 @@ public:
     std::vector<std::string> decodeProblems;
     // Set by the file access that loaded this root.
     SaveLoadIncident loadIncident = SaveLoadIncident::None;
+    // The record texts of the last good copy, by hash (set by the file access that loaded this
+    // root): what a broken record of this root falls back to.
+    std::vector<SavedDataContainer> fallbackRecords;
+    // This run repaired something that the file on disk holds (a broken record, a value brought
+    // into range): that file must not become the last good copy. Travels in snapshots; the save
+    // controller clears it once a write has replaced the file.
+    bool fileHoldsRepairs = false;
 
     // True when a slot for `hash` exists (requested or only stored).
     [[nodiscard]] bool HasSlot(std::int32_t hash) const;

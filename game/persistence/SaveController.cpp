@@ -30,6 +30,7 @@ struct State {
     std::unique_ptr<BaseSaveWrapper> wrapper;
     Engine::TimerHandle autoSave;
     Engine::Runtime* autoSaveRuntime = nullptr;
+    bool repairsSubmitted = false;  // the last submitted write replaced a file that held repairs
     std::uint64_t generation = 0;  // a periodic timer of an earlier generation does nothing
     // Last member: destroyed first at exit, so a write in flight finishes while the wrapper lives.
     SaveFileWriter writer;
@@ -122,12 +123,17 @@ void SaveController::Save(bool forceSave) {
     State& s = S();
     if (!forceSave && !s.saveRequired && !s.writer.LastWriteFailed()) return;
     if (s.root == nullptr) return;
+    // A failed write left the repaired file on disk: the retry must still not copy it.
+    if (s.writer.LastWriteFailed() && s.repairsSubmitted) s.root->fileHoldsRepairs = true;
     s.root->Flush();
     BaseSaveWrapper& wrapper = ActiveWrapper();
     if (wrapper.UseThreads()) {
         s.writer.Submit(s.root->Snapshot(), wrapper, SaveFileName);
-    } else {
-        (void)s.writer.WriteNow(*s.root, wrapper, SaveFileName);
+        // From here on the file holds the repaired records, unless this write fails (see above).
+        s.repairsSubmitted = s.root->fileHoldsRepairs;
+        s.root->fileHoldsRepairs = false;
+    } else if (s.writer.WriteNow(*s.root, wrapper, SaveFileName)) {
+        s.root->fileHoldsRepairs = false;
     }
     Engine::Log::Info("[Save Controller]: Game is saved!");
     s.saveRequired = false;
@@ -235,6 +241,7 @@ void SaveController::Reset() {
     s.root.reset();
     s.loaded = false;
     s.saveRequired = false;
+    s.repairsSubmitted = false;
     s.wrapper.reset();
     OnSaveLoaded.Clear();
 }

@@ -2,6 +2,7 @@
 // The notice the player is owed about the last load of the save (restored from the good copy, or
 // progress reset), kept in the save itself until the main menu has shown it (save record
 // "SaveNotice"). Its value is a SaveLoadIncident.
+#include "game/persistence/GlobalSave.h"
 #include "game/persistence/ISaveObject.h"
 
 namespace Kelvarin {
@@ -14,7 +15,12 @@ public:
 
     [[nodiscard]] nlohmann::ordered_json ToJson() const override { return {{"pendingNotice", pendingNotice}}; }
     void FromJson(const nlohmann::ordered_json& json) override {
-        pendingNotice = json.value("pendingNotice", pendingNotice);
+        pendingNotice = SavedInt(json, "pendingNotice", pendingNotice);
+    }
+    void CheckRanges(SaveRecordCheck& check) const override {
+        if (pendingNotice < 0 || pendingNotice > static_cast<int>(SaveLoadIncident::ProgressReset)) {
+            check.Broken("pendingNotice is no load incident");
+        }
     }
 };
 

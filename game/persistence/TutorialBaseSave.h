@@ -4,6 +4,8 @@
 #include "game/core/TutorialID.h"
 #include "game/persistence/ISaveObject.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace Kelvarin {
@@ -22,7 +24,10 @@ public:
     void FromJson(const nlohmann::ordered_json& json) override {
         isActive = json.value("isActive", isActive);
         isFinished = json.value("isFinished", isFinished);
-        progress = json.value("progress", progress);
+        progress = SavedInt(json, "progress", progress);
+    }
+    void CheckRanges(SaveRecordCheck& check) const override {
+        if (progress < 0) check.Broken(fmt::format("progress {} is negative", progress));
     }
 };
 
