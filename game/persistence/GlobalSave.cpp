@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <exception>
 #include <limits>
@@ -36,7 +37,31 @@ std::optional<Clock::time_point> ParseLocalTime(const std::string& text) {
     if (end == nullptr || *end != '\0') return std::nullopt;
     const long offset = parts.tm_gmtoff;
     const std::time_t utc = timegm(&parts) - offset;
+    // The clock counts nanoseconds in 64 bits, about 292 years either side of 1970; a stamp
+    // beyond that (a hand-edited or damaged file) cannot be a real exit time.
+    constexpr std::time_t limit = std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::max()).count();
+    if (utc > limit || utc < -limit) return std::nullopt;
     return Clock::from_time_t(utc);
+}
+
+// Records read their numbers into int, long and float fields, and converting a floating-point
+// value beyond the field's range is undefined. The game writes whole numbers as integers and
+// never stores a fraction beyond 2^31, so such a value means a damaged or hand-edited text.
+// Walks with its own stack: a text nested thousands deep must not overflow ours.
+std::string NumberOutOfRange(const Json& json) {
+    constexpr double limit = 2147483648.0;
+    std::vector<const Json*> pending{&json};
+    while (!pending.empty()) {
+        const Json* value = pending.back();
+        pending.pop_back();
+        if (value->is_number_float()) {
+            const double number = value->get<double>();
+            if (!(std::abs(number) < limit)) return "the number " + value->dump() + " is out of range";
+        } else if (value->is_structured()) {
+            for (const Json& child : *value) pending.push_back(&child);
+        }
+    }
+    return {};
 }
 
 // The top-level fields this version reads and writes itself.
@@ -112,14 +137,20 @@ ISaveObject* GlobalSave::Restore(std::int32_t hash, std::string_view name, Facto
         if (slot.hash != hash) continue;
         if (!slot.Restored) {
             std::unique_ptr<ISaveObject> object = factory();
+            std::string problem;
             try {
-                object->FromJson(Json::parse(slot.json));
+                const Json json = Json::parse(slot.json);
+                problem = NumberOutOfRange(json);
+                if (problem.empty()) object->FromJson(json);
             } catch (const std::exception& e) {
+                problem = e.what();
+            }
+            if (!problem.empty()) {
                 Engine::Log::ErrorF(
                     "[Save Controller]: Record {} could not be decoded ({}). Its stored text is kept aside in the "
                     "save file and the record starts from its defaults.",
-                    RecordLabel(hash, name), e.what());
-                keptAsideRecords.push_back({hash, std::string(name), slot.json, e.what()});
+                    RecordLabel(hash, name), problem);
+                keptAsideRecords.push_back({hash, std::string(name), slot.json, problem});
                 object = factory();
             }
             slot.saveObject = std::move(object);
@@ -231,7 +262,8 @@ std::optional<GlobalSave> GlobalSave::DecodeChecked(std::string_view bytes, std:
         else badRootField("levelId", *it, "an integer");
     }
     if (const auto it = root.find("gameTime"); it != root.end()) {
-        if (it->is_number()) save.gameTime = it->get<float>();
+        // A double beyond the float range has no float value (converting it is undefined).
+        if (it->is_number() && std::abs(it->get<double>()) <= std::numeric_limits<float>::max()) save.gameTime = it->get<float>();
         else badRootField("gameTime", *it, "a number");
     }
     // A bad time stamp loses nothing the player earned; the next flush writes a good one.
