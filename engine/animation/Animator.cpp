@@ -449,12 +449,17 @@ void Animator::CollectEvents(int layer, const std::shared_ptr<const AnimationCli
         add(std::min(from, 1.0) * length, std::min(to, 1.0) * length, from < 1.0 && to >= 1.0);
         return;
     }
+    if (!std::isfinite(to)) return;
     const double lastLoop = std::floor(to);
-    double loop = std::max(std::floor(from), lastLoop - MaxLoopsPerUpdate);
-    for (; loop <= lastLoop; loop += 1.0) {
+    const double firstLoop = std::max(std::floor(from), lastLoop - MaxLoopsPerUpdate);
+    // Counted in integers: past 2^53 loops adding one to a double changes nothing, and a state
+    // played at an absurd speed must not stall the frame.
+    const int loops = static_cast<int>(std::min(lastLoop - firstLoop, MaxLoopsPerUpdate));
+    for (int i = 0; i <= loops; ++i) {
+        const double loop = firstLoop + i;
         const double a = std::max(from - loop, 0.0) * length;
         const double b = std::min(to - loop, 1.0) * length;
-        add(a, b, loop < lastLoop);
+        add(a, b, i < loops);
     }
 }
 

@@ -133,7 +133,10 @@ void ReadCurves(const JsonReader& r, AnimationClip& clip) {
 std::shared_ptr<AnimationClip> ReadClip(const JsonReader& r) {
     auto clip = std::make_shared<AnimationClip>();
     clip->Name = RequiredName(r, "clip");
-    clip->Length = r.Required<float>("length", {0.001f, 3600.0f});
+    // A missing length is reported and reads as 0; the clip stays usable (see LoadBatch), so it
+    // keeps the default length rather than play infinitely fast.
+    const float length = r.Required<float>("length", {0.001f, 3600.0f});
+    if (length > 0.0f) clip->Length = length;
     clip->Loop = r.Optional<bool>("loop", false);
     ReadEvents(r, *clip);
     ReadCurves(r, *clip);

@@ -471,7 +471,7 @@ struct Renderer::Impl {
         }
     }
 
-    void DrawMeshes(const Matrix4& viewProjection, RendererStats& stats) {
+    void DrawMeshes(const Matrix4& viewProjection, RendererStats& frameStats) {
         for (MeshGroup& g : groups) {
             g.opaque.clear();
             g.transparent.clear();
@@ -519,7 +519,7 @@ struct Renderer::Impl {
             g.transparentOffset = instanceStaging.size();
             instanceStaging.insert(instanceStaging.end(), g.transparent.begin(), g.transparent.end());
         }
-        stats.MeshInstances = static_cast<int>(instanceStaging.size());
+        frameStats.MeshInstances = static_cast<int>(instanceStaging.size());
         if (instanceStaging.empty()) return;
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         const size_t bytes = instanceStaging.size() * sizeof(InstanceData);
@@ -543,16 +543,16 @@ struct Renderer::Impl {
         glFrontFace(GL_CW);  // left-handed meshes wind clockwise seen from outside
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        DrawGroups(false, stats);
+        DrawGroups(false, frameStats);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawGroups(true, stats);
+        DrawGroups(true, frameStats);
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
     }
 
-    void DrawGroups(bool transparent, RendererStats& stats) {
+    void DrawGroups(bool transparent, RendererStats& frameStats) {
         for (const MeshGroup& g : groups) {
             const size_t count = transparent ? g.transparent.size() : g.opaque.size();
             if (count == 0 || g.gpu == nullptr) continue;
@@ -565,7 +565,7 @@ struct Renderer::Impl {
             glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<const void*>(base + offsetof(InstanceData, color)));
             glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<const void*>(base + offsetof(InstanceData, emission)));
             glDrawElementsInstanced(GL_TRIANGLES, g.gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
-            ++stats.DrawCalls;
+            ++frameStats.DrawCalls;
         }
     }
 
@@ -585,7 +585,7 @@ struct Renderer::Impl {
         effectVertices.push_back({b - sb, cb});
     }
 
-    void DrawEffects(const Camera& camera, const Matrix4& viewProjection, RendererStats& stats) {
+    void DrawEffects(const Camera& camera, const Matrix4& viewProjection, RendererStats& frameStats) {
         effectVertices.clear();
         const Transform& ct = camera.GetTransform();
         const Vector3 eye = ct.Position();
@@ -650,7 +650,7 @@ struct Renderer::Impl {
         glDepthMask(GL_FALSE);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effectVertices.size()));
         glDepthMask(GL_TRUE);
-        ++stats.DrawCalls;
+        ++frameStats.DrawCalls;
         glBindVertexArray(0);
     }
 
@@ -682,7 +682,7 @@ struct Renderer::Impl {
         for (int i = 0; i < 4; ++i) uiVertices.push_back({corners[i], uvs[i], color, params, size, clip});
     }
 
-    const TextEntry* TextTexture(const UiText& t, float maxWidth, float outlinePixels, RendererStats& stats) {
+    const TextEntry* TextTexture(const UiText& t, float maxWidth, float outlinePixels, RendererStats& frameStats) {
         const float radius = std::clamp(outlinePixels, 0.0f, static_cast<float>(MaxOutlinePixels));
         const int pad = radius > 0.0f ? static_cast<int>(std::ceil(radius)) : 0;
         textKey.assign(t.text);
@@ -715,7 +715,7 @@ struct Renderer::Impl {
             entry.width = textBitmap.Width;
             entry.height = textBitmap.Height;
             entry.pad = pad;
-            ++stats.TextTexturesCreated;
+            ++frameStats.TextTexturesCreated;
         }
         auto [it, inserted] = textCache.emplace(textKey, entry);
         return it->second.texture != 0 ? &it->second : nullptr;
@@ -738,16 +738,16 @@ struct Renderer::Impl {
         }
     }
 
-    void PushText(const UiText& t, Vector2 offset, float scale, RendererStats& stats) {
+    void PushText(const UiText& t, Vector2 offset, float scale, RendererStats& frameStats) {
         if (t.text.empty() || t.color.a <= 0.0f) return;
         const Vector2 min = offset + t.min * scale;
         const Vector2 max = offset + t.max * scale;
         const float maxWidth = t.wrap ? std::max(0.0f, (t.max.x - t.min.x)) : 0.0f;
         // World-space texts are rasterised at their reference size and scaled: so is the outline.
         const bool outlined = t.outlineWidth > 0.0f && t.outlineColor.a > 0.0f;
-        const TextEntry* entry = TextTexture(t, maxWidth, outlined ? t.outlineWidth : 0.0f, stats);
+        const TextEntry* entry = TextTexture(t, maxWidth, outlined ? t.outlineWidth : 0.0f, frameStats);
         if (entry == nullptr) return;
-        ++stats.Texts;
+        ++frameStats.Texts;
         const Vector2 size = Vector2{static_cast<float>(entry->width), static_cast<float>(entry->height)} * scale;
         const int a = static_cast<int>(t.align);
         const int column = a % 3;  // left, centre, right
@@ -765,22 +765,22 @@ struct Renderer::Impl {
                  entry->texture);
     }
 
-    void PushList(const UiDrawList& list, Vector2 offset, float scale, RendererStats& stats) {
+    void PushList(const UiDrawList& list, Vector2 offset, float scale, RendererStats& frameStats) {
         for (const UiDrawItem& item : list.order) {
             if (item.isText) {
-                if (item.index >= 0 && item.index < static_cast<int>(list.texts.size())) PushText(list.texts[static_cast<size_t>(item.index)], offset, scale, stats);
+                if (item.index >= 0 && item.index < static_cast<int>(list.texts.size())) PushText(list.texts[static_cast<size_t>(item.index)], offset, scale, frameStats);
                 continue;
             }
             if (item.index < 0 || item.index >= static_cast<int>(list.quads.size())) continue;
             const UiQuad& q = list.quads[static_cast<size_t>(item.index)];
             if (q.color.a <= 0.0f || (q.fill != UiFillMethod::None && q.fillAmount <= 0.0f)) continue;
-            ++stats.UiQuads;
+            ++frameStats.UiQuads;
             PushQuad(offset + q.min * scale, offset + q.max * scale, q.color, SpriteKindOf(q.sprite, spriteKinds), q.fill, q.fillAmount,
                      q.fillOrigin, q.fillClockwise, q.rotationDegrees, q.clipMin, q.clipMax, 0);
         }
     }
 
-    void DrawUi(const Camera* camera, RendererStats& stats) {
+    void DrawUi(const Camera* camera, RendererStats& frameStats) {
         uiVertices.clear();
         uiBatches.clear();
         if (camera != nullptr && !world.WorldUis().empty()) {
@@ -793,10 +793,10 @@ struct Renderer::Impl {
             for (const auto& [depth, w] : worldUiOrder) {
                 const Vector3 s = camera->WorldToScreenPoint(w->AnchorWorldPosition());
                 const float scale = w->ReferenceDistance > 0.0f ? w->ReferenceDistance / depth : 1.0f;
-                PushList(w->Items, {s.x, s.y}, scale, stats);
+                PushList(w->Items, {s.x, s.y}, scale, frameStats);
             }
         }
-        if (const UiDrawList* screen = world.ScreenUi()) PushList(*screen, {0.0f, 0.0f}, 1.0f, stats);
+        if (const UiDrawList* screen = world.ScreenUi()) PushList(*screen, {0.0f, 0.0f}, 1.0f, frameStats);
         if (uiVertices.empty()) return;
         const int quads = static_cast<int>(uiVertices.size() / 4);
         EnsureUiIndices(quads);
@@ -818,7 +818,7 @@ struct Renderer::Impl {
             if (b.quadCount == 0) continue;
             glBindTexture(GL_TEXTURE_2D, b.texture != 0 ? b.texture : whiteTexture);
             glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
-            ++stats.DrawCalls;
+            ++frameStats.DrawCalls;
         }
         glBindVertexArray(0);
     }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <exception>
 #include <limits>
@@ -50,7 +51,34 @@ std::optional<Clock::time_point> ParseLocalTime(const std::string& text) {
     const long offset = parts.tm_gmtoff;
     if (offset < -24L * 3600 || offset > 24L * 3600) return std::nullopt;
     const std::time_t utc = timegm(&parts) - offset;
+    // The clock counts nanoseconds in 64 bits, about 292 years either side of 1970; a stamp
+    // beyond that (a hand-edited or damaged file) cannot be a real exit time.
+    constexpr std::time_t limit = std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::max()).count();
+    if (utc > limit || utc < -limit) return std::nullopt;
     return Clock::from_time_t(utc);
+}
+
+// Records read their numbers into int, long and float fields, and converting a floating-point
+// value beyond the field's range is undefined. The game writes whole numbers as integers and
+// never stores a fraction beyond 2^31, so such a value means a damaged or hand-edited text.
+// Walks with its own stack: a text nested thousands deep must not overflow ours.
+// Numbers no field can hold (a float beyond the int range converted to an int is undefined) are
+// brought to the int range's edge before any field reads them; each record's range check then
+// judges the value (a wallet saturates, an index out of the content breaks the record).
+void ClampHugeNumbers(Json& json) {
+    constexpr double limit = 2147483647.0;
+    std::vector<Json*> pending{&json};
+    while (!pending.empty()) {
+        Json* value = pending.back();
+        pending.pop_back();
+        if (value->is_number_float()) {
+            const double number = value->get<double>();
+            if (number > limit) *value = limit;
+            if (number < -limit) *value = -limit;
+        } else if (value->is_structured()) {
+            for (Json& child : *value) pending.push_back(&child);
+        }
+    }
 }
 
 // The top-level fields this version reads and writes itself.
@@ -127,7 +155,9 @@ namespace {
 // it is not.
 std::string DecodeRecord(ISaveObject& object, const std::string& text, SaveRecordCheck& check) {
     try {
-        object.FromJson(Json::parse(text));
+        Json json = Json::parse(text);
+        ClampHugeNumbers(json);
+        object.FromJson(json);
     } catch (const std::exception& e) {
         return e.what();
     }

@@ -196,5 +196,42 @@ TEST_F(AnimationEventTest, ReceiverThatDeactivatesOrDisablesStopsTheRest) {
     EXPECT_EQ(recorder->Received, (Strings{"Hit:1"}));
 }
 
+
+// Found by fuzz/AnimatorControllerFuzz: playback that ran away to infinite or astronomically
+// large clip times used to loop forever collecting one loop's events at a time.
+TEST(AnimationEventRunaway, AClipWithoutALengthOrAStatePlayedAbsurdlyFastStillEndsTheUpdate) {
+    Runtime runtime;
+    AnimatorControllerLibrary library;
+    const auto errors = library.LoadJson(R"({
+      "clips": [
+        { "name": "No Length", "loop": true, "events": [{ "time": 0, "function": "Step" }] },
+        { "name": "Spin", "length": 0.5, "loop": true, "events": [{ "time": 0.25, "function": "Step" }] }
+      ],
+      "controllers": [
+        { "name": "Broken", "layers": [{ "name": "Base", "defaultState": "S", "states": [{ "name": "S", "clip": "No Length" }] }] },
+        { "name": "Fast", "parameters": [{ "name": "Rate", "type": "Float", "default": 1 }],
+          "layers": [{ "name": "Base", "defaultState": "S",
+                       "states": [{ "name": "S", "clip": "Spin", "speed": 100, "speedParameter": "Rate" }] }] }
+      ]
+    })", "fuzz.json");
+    // The missing length is reported; the clip stays usable with the default length.
+    ASSERT_EQ(errors.size(), 1u) << FormatErrors(errors);
+    EXPECT_NE(errors[0].Message().find("length"), std::string::npos) << FormatErrors(errors);
+    ASSERT_NE(library.FindClip("No Length"), nullptr);
+    EXPECT_GT(library.FindClip("No Length")->Length, 0.0f);
+
+    for (const char* name : {"Broken", "Fast"}) {
+        SCOPED_TRACE(name);
+        GameObject& go = runtime.CreateObject(name);
+        auto& recorder = go.AddComponent<EventRecorder>();
+        Animator& a = go.AddComponent<Animator>();
+        a.SetController(library.Find(name));
+        a.SetFloat("Rate", 3.0e38f);
+        for (int i = 0; i < 3; ++i) a.Update(10.0f);
+        // At most the last loops of each long update fire, never an endless stream.
+        EXPECT_LE(recorder.Received.size(), 3u * 17u);
+    }
+}
+
 }  // namespace
 }  // namespace Engine::AnimationTests
