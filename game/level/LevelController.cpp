@@ -741,7 +741,9 @@ std::string LevelController::GetCurrentAreaText() {
     if (const auto* languages = Game::Language::MultiLanguageManager::TryInstance()) {
         level = languages->GetLangString("LEVEL", level);
     }
-    return fmt::format("{} {}-{}", level, ActiveRoom::CurrentWorldIndex() + 1, ActiveRoom::CurrentLevelIndex() + 1);
+    // Shown 1-based; widened first so no stored index can overflow the caption.
+    return fmt::format("{} {}-{}", level, static_cast<long long>(ActiveRoom::CurrentWorldIndex()) + 1,
+                       static_cast<long long>(ActiveRoom::CurrentLevelIndex()) + 1);
 }
 
 bool LevelController::ExitRoomDev() {

@@ -417,7 +417,8 @@ void UIMainMenu::PlayButton() {
         }
         PlayButtonSound();
         GameTracker::TrackerEvent("level_start");
-        GameTracker::TrackerEvent(fmt::format("level_start_{}_{}", saved.world + 1, saved.level + 1));
+        GameTracker::TrackerEvent(fmt::format("level_start_{}_{}", static_cast<long long>(saved.world) + 1,
+                                                  static_cast<long long>(saved.level) + 1));
         if (IsFirstDay()) GameTracker::TrackerEvent("level_start_d0");
     }
     if (links.ShowTopContent) links.ShowTopContent(GameType::Classic, 1);

@@ -3,6 +3,7 @@
 // right after a purchase and after a death payout, then launched again on the same data folder.
 #include "tests/scenarios/GameScenario.h"
 
+#include "engine/ui/Text.h"
 #include "game/character/CharacterData.h"
 #include "game/character/CharactersController.h"
 #include "game/character/UpgradePurchase.h"
@@ -314,4 +315,72 @@ TEST(SaveScenario, APurchaseAndADeathPayoutSurviveTheGameBeingKilled) {
     const std::string logText{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
     EXPECT_EQ(logText.find("cannot be decoded"), std::string::npos);
     EXPECT_EQ(logText.find("malformed"), std::string::npos);
+}
+
+// ------------------------------------------------------------------------- an impossible save
+
+namespace {
+
+// A save file as the game writes it, holding the given records.
+std::string SaveWith(const std::vector<std::pair<std::string, std::string>>& records) {
+    nlohmann::json slots = nlohmann::json::array();
+    for (const auto& [name, json] : records) slots.push_back({{"hash", Kelvarin::SaveNameHash::Of(name)}, {"json", json}});
+    return nlohmann::json{{"buildId", ""}, {"levelId", 0}, {"saveObjects", slots}, {"gameTime", 0.0},
+                          {"lastExitTime", "9999-12-31T23:59:59+0000"}}
+        .dump();
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(SaveScenario, AnImpossibleSaveIsPlayedFromTheGoodCopyAndNeverReplacesIt) {
+    struct Case {
+        const char* label;
+        std::string level;  // the impossible "level" record
+        std::string coins;  // the "currency:0" record
+        const char* caption;
+        int wallet;
+    };
+    const Case cases[] = {
+        // The position falls back to the good copy's; coins beyond the wallet saturate.
+        {"world 99, coins 2^31", R"({"WorldIndex":99,"LevelIndex":0})", R"({"amount":2147483648})", "LEVEL 2-3",
+         2147483647},
+        {"world -1", R"({"WorldIndex":-1,"LevelIndex":0})", R"({"amount":300})", "LEVEL 2-3", 300},
+        {"level -5", R"({"WorldIndex":0,"LevelIndex":-5})", R"({"amount":300})", "LEVEL 2-3", 300},
+        {"world and level at int max", R"({"WorldIndex":2147483647,"LevelIndex":2147483647})", R"({"amount":300})",
+         "LEVEL 2-3", 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Scenario::DataFolder data;
+        const std::string goodCopy = SaveWith({{"level", R"({"WorldIndex":1,"LevelIndex":2})"}, {"currency:0", R"({"amount":300})"}});
+        {
+            std::ofstream(data.path / "save", std::ios::binary) << SaveWith({{"level", c.level}, {"currency:0", c.coins}});
+            std::ofstream(data.path / "save.bak", std::ios::binary) << goodCopy;
+        }
+        {
+            Scenario::Launch game(data.path);
+            ASSERT_TRUE(game.RunUntil([] { return MenuShown() && Kelvarin::LevelSystem::LevelController::IsLevelLoaded(); }, 10.0f));
+            game.RunSeconds(1.0f);
+            auto* menu = Kelvarin::UIController::TryInstance()->GetPage<Kelvarin::UIMainMenu>();
+            ASSERT_NE(menu, nullptr);
+            ASSERT_NE(menu->LevelTextLabel(), nullptr);
+            EXPECT_EQ(menu->LevelTextLabel()->text, c.caption);
+            EXPECT_EQ(Kelvarin::LevelSystem::LevelController::GetCurrentAreaText(), c.caption);
+            EXPECT_EQ(CurrenciesController::Get(CurrencyType::Coin), c.wallet);
+            // The repaired records were written at once; the good copy was not replaced.
+            Kelvarin::SaveController::WaitForPendingSave();
+            EXPECT_EQ(SavedField(data.path, "level", "WorldIndex"), 1);
+            EXPECT_EQ(FileText(data.path / "save.bak"), goodCopy);
+            // A later write of the repaired file makes that the good copy again.
+            CurrenciesController::Add(CurrencyType::Coin, 1);
+            game.runtime->Frame(1.0f / 60.0f);
+            Kelvarin::SaveController::WaitForPendingSave();
+            EXPECT_NE(FileText(data.path / "save.bak"), goodCopy);
+        }
+    }
 }

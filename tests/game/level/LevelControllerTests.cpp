@@ -229,7 +229,9 @@ TEST(LevelController, CurrentAreaTextNamesTheOneBasedWorldAndLevel) {
         const char* text;
     };
     LevelFlowWorld world;
-    for (const Case c : {Case{0, 2, "LEVEL 1-3"}, Case{1, 0, "LEVEL 2-1"}, Case{0, 9, "LEVEL 1-10"}}) {
+    for (const Case c : {Case{0, 2, "LEVEL 1-3"}, Case{1, 0, "LEVEL 2-1"}, Case{0, 9, "LEVEL 1-10"},
+                         // Widened before the +1: no stored index overflows the caption.
+                         Case{2147483647, 2147483647, "LEVEL 2147483648-2147483648"}}) {
         ActiveRoom::SetLevelData(c.world, c.level);
         EXPECT_EQ(LevelController::GetCurrentAreaText(), c.text);
     }
