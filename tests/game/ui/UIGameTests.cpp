@@ -375,6 +375,8 @@ TEST_F(GameHudTest, ExitFromAnEndlessRunKeepsTheRunUnlessTheCharacterIsDead) {
         }
         RunSeconds(1.0f);  // the exit finishes before the next case
     }
+    LevelController::SetGameplayActive(false);  // class-wide: the next test starts clean
+    LevelController::SetWuJinLevel(false);
 }
 
 TEST(GamepadButtonGroups, TagsSwitchOnlyTheirOwnBitsAndNamesMapToTags) {
