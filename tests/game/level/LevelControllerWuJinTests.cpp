@@ -3,6 +3,7 @@
 #include "game/level/LevelController.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/storage/Preferences.h"
 #include "game/level/ActiveRoom.h"
 #include "game/level/WuJinSaveData.h"
@@ -24,6 +25,9 @@ using Game::GameData::GameData;
 class EndlessWorld : public LevelFlowWorld {
 public:
     EndlessWorld() {
+        // Meshes land at the next frame however busy the machine is: the wave timer, which runs
+        // from the load, must not pass 90 s while play waits for its mesh.
+        Engine::NavigationWorld::For(runtime).SetWaitForBuilds(true);
         GameData::Reset();
         prefs = std::make_unique<Engine::Preferences>(folder / Engine::Preferences::FileName);
         GameData::Initialise(*prefs);
