@@ -94,6 +94,7 @@ void Runtime::FlushDestroyed() { ReapDestroyed(); }
 
 void Runtime::DestroyNow(GameObject& root) {
     // Detach the subtree first so nothing below can be found through the scene any more.
+    Transform::NoteHierarchyChange();
     if (Transform* p = root.transform->Parent()) {
         auto& siblings = p->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), root.transform), siblings.end());

@@ -206,6 +206,7 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void Transform::AttachTo(Transform* newParent, int siblingIndex) {
+    NoteHierarchyChange();
     GameObject& go = GetGameObject();
     Scene* oldScene = go.scene;
     if (parent != nullptr) {

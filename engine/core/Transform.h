@@ -14,6 +14,11 @@ class Transform final : public Component {
 public:
     Transform() = default;
 
+    // Bumped whenever any transform changes parent (or a subtree is torn out): caches of an
+    // object's ancestry compare it instead of walking up each time. Main thread only.
+    [[nodiscard]] static std::uint64_t HierarchyEpoch() { return hierarchyEpoch; }
+    static void NoteHierarchyChange() { ++hierarchyEpoch; }
+
     [[nodiscard]] Vector3 LocalPosition() const { return localPosition; }
     [[nodiscard]] Quaternion LocalRotation() const { return localRotation; }
     [[nodiscard]] Vector3 LocalScale() const { return localScale; }
@@ -96,6 +101,7 @@ private:
     mutable Vector3 worldScale{1.0f};
     mutable bool dirty = true;
     std::uint64_t changeVersion = 1;
+    inline static std::uint64_t hierarchyEpoch = 1;
 };
 
 }  // namespace Engine

@@ -35,10 +35,17 @@ Vector2 Canvas::PixelSize() const { return (system != nullptr ? *system : UiSyst
 Vector2 Canvas::CanvasSize() const { return PixelSize() / ScaleFactor(); }
 
 bool Canvas::IsRootCanvas() const {
+    const std::uint64_t epoch = Transform::HierarchyEpoch();
+    if (rootEpoch == epoch) return rootCached;
+    rootCached = true;
     for (const Transform* t = GetTransform().Parent(); t != nullptr; t = t->Parent()) {
-        if (t->GetGameObject().GetComponent<Canvas>() != nullptr) return false;
+        if (t->GetGameObject().GetComponent<Canvas>() != nullptr) {
+            rootCached = false;
+            break;
+        }
     }
-    return true;
+    rootEpoch = epoch;
+    return rootCached;
 }
 
 Canvas& Canvas::RootCanvas() { return const_cast<Canvas&>(static_cast<const Canvas*>(this)->RootCanvas()); }
@@ -109,6 +116,11 @@ void Canvas::Awake() {
     UiSystem::Of(GetRuntime()).Register(*this);
     registered = true;
     DriveRootTransform();
+}
+
+void Canvas::OnEnable() {
+    // The frame's layout leaves disabled canvases alone: catch up before anyone reads this one.
+    if (system != nullptr) system->LayoutSubtree(RectTransform::Ensure(GetGameObject()));
 }
 
 void Canvas::OnDestroy() {

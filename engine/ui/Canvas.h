@@ -13,6 +13,7 @@
 // so m = 0 keeps the reference width on screen, m = 1 the reference height, and values between
 // blend in log space (a screen twice as wide and equally high at m = 0.5 scales by sqrt 2).
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
 namespace Engine {
@@ -67,8 +68,13 @@ public:
     // DriveRootTransform, then the layout of everything below (after scale or screen changes).
     void Relayout();
 
+    // Canvases on ancestors change what IsRootCanvas answers, as re-parenting does.
+    Canvas() { Transform::NoteHierarchyChange(); }
+    ~Canvas() override { Transform::NoteHierarchyChange(); }
+
 protected:
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:
@@ -79,6 +85,9 @@ private:
     float constantScaleFactor = 1.0f;
     bool registered = false;
     UiSystem* system = nullptr;
+    // IsRootCanvas as of `rootEpoch` (Transform::HierarchyEpoch): sizes ask it all the time.
+    mutable std::uint64_t rootEpoch = 0;
+    mutable bool rootCached = false;
 };
 
 }  // namespace Engine

@@ -146,7 +146,8 @@ void RectTransform::WriteTransform() {
     WriteTransformAt(AnchorReference());
 }
 
-void RectTransform::ApplyTree(const RectTransform* parent, Vector2 parentSize) {
+void RectTransform::ApplyTree(const RectTransform* parent, Vector2 parentSize, bool visibleOnly) {
+    if (visibleOnly && parts.canvas != nullptr && !parts.canvas->IsEnabled()) return;
     Vector2 size;
     if (IsDrivenByCanvas()) {
         parts.canvas->DriveRootTransform();
@@ -160,7 +161,7 @@ void RectTransform::ApplyTree(const RectTransform* parent, Vector2 parentSize) {
     // hierarchy changes, which layout never does.
     const std::vector<RectTransform*>& children = ChildRects();
     for (size_t i = 0; i < children.size(); ++i) {
-        if (RectTransform* child = children[i]) child->ApplyTree(this, size);
+        if (RectTransform* child = children[i]) child->ApplyTree(this, size, visibleOnly);
     }
 }
 
@@ -175,6 +176,11 @@ void RectTransform::ApplyChildren() {
 void RectTransform::ApplyLayoutRecursive() {
     const RectTransform* parent = ParentRect();
     ApplyTree(parent, parent != nullptr ? parent->Size() : Vector2(0.0f));
+}
+
+void RectTransform::ApplyVisibleLayout() {
+    const RectTransform* parent = ParentRect();
+    ApplyTree(parent, parent != nullptr ? parent->Size() : Vector2(0.0f), true);
 }
 
 Vector2 RectTransform::AnchoredPosition() const {

@@ -106,6 +106,9 @@ public:
     // Writes this element's Transform from its rect values, and below it every child's.
     // The UiSystem's layout pass calls it from each root canvas; setters call it themselves.
     void ApplyLayoutRecursive();
+    // The same, leaving out subtrees under a disabled canvas (hidden pages): the frame's layout
+    // pass, which a canvas makes up for when it is enabled again.
+    void ApplyVisibleLayout();
 
     [[nodiscard]] const UiParts& Parts() const { return parts; }
     void Attach(Canvas& part) { parts.canvas = &part; }
@@ -132,7 +135,7 @@ private:
     void WriteTransform();
     void WriteTransformAt(Vector2 reference);
     void ApplyChildren();
-    void ApplyTree(const RectTransform* parent, Vector2 parentSize);
+    void ApplyTree(const RectTransform* parent, Vector2 parentSize, bool visibleOnly = false);
     [[nodiscard]] Vector2 AnchorReference() const;  // parent-local point the anchored position is from
     [[nodiscard]] Vector2 ReferenceIn(const RectTransform* parent, Vector2 parentSize) const;
     [[nodiscard]] bool IsDrivenByCanvas() const;

@@ -94,6 +94,7 @@ void UiSystem::Walk(RectTransform& rect, Vector2 parentSize, WalkState state, bo
     const UiParts& parts = rect.Parts();
     const Vector2 size = rect.SizeIn(parentSize);
     if (mode == WalkMode::CollectLayout) {
+        if (parts.canvas != nullptr && !parts.canvas->IsEnabled()) return;
         if (parts.layout != nullptr && parts.layout->IsEnabled()) layoutGroups.push_back(parts.layout);
     } else {
         if (const Canvas* canvas = parts.canvas) {
@@ -128,19 +129,28 @@ void UiSystem::Walk(RectTransform& rect, Vector2 parentSize, WalkState state, bo
 
 void UiSystem::UpdateLayout() {
     SortBuckets();
+    layoutRoots.clear();
     for (Canvas* c : canvases) {
-        if (c->GetGameObject().ActiveInHierarchy() && c->IsRootCanvas()) c->DriveRootTransform();
+        if (c->IsEnabled() && c->GetGameObject().ActiveInHierarchy() && c->IsRootCanvas()) layoutRoots.push_back(c);
     }
+    for (Canvas* c : layoutRoots) c->DriveRootTransform();
     layoutGroups.clear();
-    for (Canvas* c : canvases) {
-        if (c->GetGameObject().ActiveInHierarchy() && c->IsRootCanvas()) Walk(RootRect(*c), Vector2(0.0f), WalkState{}, true, WalkMode::CollectLayout);
-    }
+    for (Canvas* c : layoutRoots) Walk(RootRect(*c), Vector2(0.0f), WalkState{}, true, WalkMode::CollectLayout);
     // Innermost first: a group that fits its content must see its children's final sizes.
     for (auto it = layoutGroups.rbegin(); it != layoutGroups.rend(); ++it) (*it)->Rebuild();
-    for (Canvas* c : canvases) {
-        if (!c->GetGameObject().ActiveInHierarchy() || !c->IsRootCanvas()) continue;
-        RootRect(*c).ApplyLayoutRecursive();
-    }
+    for (Canvas* c : layoutRoots) RootRect(*c).ApplyVisibleLayout();
+}
+
+void UiSystem::LayoutSubtree(RectTransform& rect) {
+    if (!rect.GetGameObject().ActiveInHierarchy()) return;
+    // Its own list: a canvas may be enabled by a layout group's rebuild in the frame's pass.
+    std::vector<LayoutGroup*> groups;
+    std::swap(groups, layoutGroups);
+    layoutGroups.clear();
+    Walk(rect, Vector2(0.0f), WalkState{}, true, WalkMode::CollectLayout);
+    for (auto it = layoutGroups.rbegin(); it != layoutGroups.rend(); ++it) (*it)->Rebuild();
+    std::swap(groups, layoutGroups);
+    rect.ApplyVisibleLayout();
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {

@@ -46,7 +46,11 @@ public:
     // Places every root canvas on the screen, runs the layout groups and brings every element's
     // Transform in step with its rect. Runs each frame after Update (so LateUpdate sees laid-out
     // rows), and draws and hit tests call it themselves.
+    // Subtrees under a disabled canvas (hidden pages) are left as they are; a canvas lays its
+    // subtree out when it is enabled again (LayoutSubtree), so a shown page is never stale.
     void UpdateLayout();
+    // Runs the layout groups under `rect` and brings its subtree in step, as the frame's pass does.
+    void LayoutSubtree(RectTransform& rect);
     void OnAfterUpdate(float /*dt*/) override { UpdateLayout(); }
     // Rewrites `list` with this frame's quads and texts (reusing its storage).
     void BuildDrawList(UiDrawList& list);
@@ -87,6 +91,7 @@ private:
     std::vector<Canvas*> canvases;  // registration order
     std::vector<Canvas*> buckets;   // canvases drawn on their own, by sort order
     std::vector<LayoutGroup*> layoutGroups;
+    std::vector<Canvas*> layoutRoots;  // this frame's active, enabled root canvases
     // Scratch of the walk in progress.
     UiDrawListWriter* writer = nullptr;
     Vector2 rayPoint{0.0f};

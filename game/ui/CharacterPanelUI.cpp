@@ -45,12 +45,7 @@ void CharacterPanelUI::Initialise(Strandfire::Character& item, UICharactersPanel
     lockedPreviewColor = look.lockedPreviewColor;
 
     Engine::GameObject& root = GetGameObject();
-    BaseParts base;
-    base.powerObject = FindObject(root, Paths::Power, missing);
-    base.powerText = FindComponent<Engine::Text>(root, Paths::PowerText, missing);
-    base.selectionImage = FindComponent<Engine::Image>(root, Paths::Selection, missing);
-    if (Engine::GameObject* background = FindObject(root, Paths::Background, missing)) base.backgroundTransform = &background->GetTransform();
-    BindBase(base);
+    BindBaseFrom(root, missing);
 
     previewImage = FindComponent<Engine::Image>(root, Paths::Preview, missing);
     if (Engine::Image* picture = previewImage.Get()) preview = &picture->GetGameObject().AddComponent<ModelPreview>();

@@ -37,12 +37,12 @@ public:
 
     // Object paths below the panel's root.
     struct Paths {
-        static constexpr const char* Background = "Background";
-        static constexpr const char* Selection = "Selection";
+        static constexpr const char* Background = BasePaths::Background;
+        static constexpr const char* Selection = BasePaths::Selection;
         static constexpr const char* Preview = "Picture";
         static constexpr const char* Title = "Name";
-        static constexpr const char* Power = "Power";
-        static constexpr const char* PowerText = "Power/Value";
+        static constexpr const char* Power = BasePaths::Power;
+        static constexpr const char* PowerText = BasePaths::PowerText;
         static constexpr const char* Stars = "Stars";
         static constexpr const char* UpgradesState = "Upgrades";
         static constexpr const char* UpgradesSteps = "Upgrades/Steps";

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/persistence/CurrenciesHelper.h"
+#include "game/ui/PageLayout.h"
 
 #include <string>
 
@@ -17,6 +18,17 @@ void UIUpgradeAbstractPanel::BindBase(const BaseParts& parts) {
     backgroundTransform = parts.backgroundTransform;
     panelRectTransform = &Engine::RectTransform::Ensure(GetGameObject());
     SetSelectionShown(false);
+}
+
+void UIUpgradeAbstractPanel::BindBaseFrom(Engine::GameObject& root, std::vector<std::string>& missing) {
+    BaseParts base;
+    base.powerObject = PageLayout::FindObject(root, BasePaths::Power, missing);
+    base.powerText = PageLayout::FindComponent<Engine::Text>(root, BasePaths::PowerText, missing);
+    base.selectionImage = PageLayout::FindComponent<Engine::Image>(root, BasePaths::Selection, missing);
+    if (Engine::GameObject* background = PageLayout::FindObject(root, BasePaths::Background, missing)) {
+        base.backgroundTransform = &background->GetTransform();
+    }
+    BindBase(base);
 }
 
 void UIUpgradeAbstractPanel::SetSelectionShown(bool shown) {

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -31,6 +32,13 @@ public:
         Engine::Text* powerText = nullptr;
         Engine::Image* selectionImage = nullptr;
         Engine::Transform* backgroundTransform = nullptr;
+    };
+    // Where every kind of panel keeps them, below the panel's root.
+    struct BasePaths {
+        static constexpr const char* Background = "Background";
+        static constexpr const char* Selection = "Selection";
+        static constexpr const char* Power = "Power";
+        static constexpr const char* PowerText = "Power/Value";
     };
 
     // --- slots, in order
@@ -65,6 +73,9 @@ public:
 
 protected:
     void BindBase(const BaseParts& parts);
+    // Finds the base parts at BasePaths below `root` (each one not found is added to `missing`)
+    // and binds them.
+    void BindBaseFrom(Engine::GameObject& root, std::vector<std::string>& missing);
     // Power read-out: shown with the number, or hidden.
     void DrawPower(bool shown, int power);
     // `count` step images side by side filling `container` (null: none).

@@ -50,12 +50,7 @@ void WeaponPanelUI::Init(Strandfire::WeaponData& weapon, Upgrades::BaseWeaponUpg
     upgradesBuyButtonDisableSprite = look.buyButtonDisabled;
 
     Engine::GameObject& root = GetGameObject();
-    BaseParts base;
-    base.powerObject = FindObject(root, Paths::Power, missing);
-    base.powerText = FindComponent<Engine::Text>(root, Paths::PowerText, missing);
-    base.selectionImage = FindComponent<Engine::Image>(root, Paths::Selection, missing);
-    if (Engine::GameObject* background = FindObject(root, Paths::Background, missing)) base.backgroundTransform = &background->GetTransform();
-    BindBase(base);
+    BindBaseFrom(root, missing);
 
     weaponName = FindComponent<Engine::Text>(root, Paths::Name, missing);
     weaponBackImage = FindComponent<Engine::Image>(root, Paths::Back, missing);

@@ -33,14 +33,14 @@ class UIGamepadButton;
 class WeaponPanelUI final : public UIUpgradeAbstractPanel {
 public:
     struct Paths {
-        static constexpr const char* Background = "Background";
-        static constexpr const char* Selection = "Selection";
+        static constexpr const char* Background = BasePaths::Background;
+        static constexpr const char* Selection = BasePaths::Selection;
         static constexpr const char* Back = "PictureBack";
         static constexpr const char* Picture = "PictureBack/Picture";
         static constexpr const char* Name = "Name";
         static constexpr const char* Rarity = "Rarity";
-        static constexpr const char* Power = "Power";
-        static constexpr const char* PowerText = "Power/Value";
+        static constexpr const char* Power = BasePaths::Power;
+        static constexpr const char* PowerText = BasePaths::PowerText;
         static constexpr const char* LockedState = "Locked";
         static constexpr const char* Lock = "Locked/Lock";
         static constexpr const char* CardsFill = "Locked/Cards/Fill";

@@ -202,4 +202,51 @@ TEST_F(CanvasLayout, LayoutGroupsPlaceChildrenWithPaddingSpacingAndFit) {
     ExpectRectNear(next.ScreenRect(), {{0, 50}, {200, 110}});
 }
 
+TEST_F(CanvasLayout, HiddenPagesAreSkippedByTheFrameAndLaidOutWhenShown) {
+    Canvas& canvas = MakePixelCanvas();
+    ui.SetScreenSize({800, 600});
+    // A page hides by disabling its nested canvas, as the game's pages do.
+    RectTransform& page = MakeRect(canvas.GetTransform(), "Page", {0, 0}, {0, 0});
+    page.Stretch(0, 0, 0, 0);
+    Canvas& pageCanvas = page.GetGameObject().AddComponent<Canvas>();
+    RectTransform& row = MakeRect(page.GetTransform(), "Row", {0, 0}, {100, 50}, {0, 1});
+    row.SetPivot({0, 1});
+    auto& h = row.GetGameObject().AddComponent<HorizontalLayoutGroup>();
+    h.fitContent = true;
+    RectTransform& first = MakeRect(row.GetTransform(), "First", {0, 0}, {40, 50});
+    pageCanvas.SetEnabled(false);
+    runtime.Frame(1.0f / 60.0f);
+
+    // Content added and a window resized while hidden: the page catches up the moment it is shown,
+    // before any frame, so whoever reads its rects right away reads the final ones.
+    RectTransform& second = MakeRect(row.GetTransform(), "Second", {0, 0}, {60, 50});
+    ui.SetScreenSize({1000, 500});
+    first.GetTransform().SetLocalPosition({999, 999, 0});
+    pageCanvas.SetEnabled(true);
+    ExpectRectNear(first.ScreenRect(), {{0, 0}, {40, 50}});
+    ExpectRectNear(second.ScreenRect(), {{40, 0}, {100, 50}});
+    EXPECT_FLOAT_EQ(row.Size().x, 100);
+    ExpectRectNear(page.ScreenRect(), {{0, 0}, {1000, 500}});
+}
+
+TEST_F(CanvasLayout, RootCanvasFollowsReparentingAndCanvasesAddedAbove) {
+    Canvas& outer = MakePixelCanvas("Outer");
+    GameObject& holder = GameObject::Create("Holder");
+    Canvas& inner = holder.AddComponent<Canvas>();
+    EXPECT_TRUE(inner.IsRootCanvas());
+    holder.GetTransform().SetParent(&outer.GetTransform());
+    EXPECT_FALSE(inner.IsRootCanvas());
+    holder.GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(inner.IsRootCanvas());
+
+    GameObject& top = GameObject::Create("Top");
+    holder.GetTransform().SetParent(&top.GetTransform());
+    EXPECT_TRUE(inner.IsRootCanvas());
+    Canvas& added = top.AddComponent<Canvas>();
+    EXPECT_FALSE(inner.IsRootCanvas());
+    runtime.Destroy(added);
+    runtime.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(inner.IsRootCanvas());
+}
+
 }  // namespace
