@@ -18,6 +18,8 @@ PACKAGES=(
   fontconfig libfontconfig-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-noto-ui-core
   # headless rendering and the visual test
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
+  # the balance report's plots (tools/balance_report)
+  python3-matplotlib
 )
 
 missing=()

@@ -286,16 +286,15 @@ def campaign_room(rng, world, level, room_index, rooms, is_boss_room, boss_kind,
     else:
         getattr(room, "layout_" + LAYOUTS[(level + room_index + world) % len(LAYOUTS)])()
     room.decorate(6 + rng.randint(0, 4))
-    # Rising enemy counts: more per room with every level, more again in the second world.
-    pool = REGULAR[: min(len(REGULAR), 3 + level // 2 + world * 2)]
+    pool = enemy_pool(world, level)
     if is_boss_room:
         taken = [(0.0, length * 0.7)]
         room.enemy(boss_kind, 0.0, length * 0.7)
-        guards = [rng.choice(pool) for _ in range(1 + world)]
+        guards = [rng.choice(pool) for _ in range(boss_guards(world, level))]
         taken = room.place_enemies(guards, 0, taken)
     else:
-        count = 2 + level // 2 + world + (1 if room_index == rooms - 1 else 0)
-        elites = (1 if level >= 3 and room_index == rooms - 1 else 0) + (1 if world and level >= 6 else 0)
+        count = room_enemy_count(world, level, room_index, rooms)
+        elites = room_elites(world, level, room_index, rooms)
         kinds = [rng.choice(pool) for _ in range(count)]
         taken = room.place_enemies(kinds, min(elites, count))
     if chest_kind:
@@ -303,10 +302,56 @@ def campaign_room(rng, world, level, room_index, rooms, is_boss_room, boss_kind,
     return room.data()
 
 
+# --- tuning: who fights in each level and what it pays ------------------------------------------
+# Kept apart from the room layouts so that balance and layout change independently. The enemies'
+# hit points and damage grow with the level's enemy level; the player's grow with every upgrade it
+# buys, so the enemy level follows what the coins of the levels before can buy.
+
+# Kinds in the order they join the campaign: the sturdy Demo (ten times a Pistol's hit points per
+# level) comes last.
+POOL_ORDER = ["Pistol", "BatMelee", "Rifle", "Shotguner", "Sniper", "Cowboy", "Grenader", "Demo"]
+ENEMY_LEVELS = {0: [1, 1, 2, 2, 3, 4, 4, 5, 6, 12], 1: [10, 11, 12, 12, 20, 15, 16, 14, 18, 26]}
+REQUIRED_UPG = {0: [0, 1, 1, 2, 2, 3, 3, 4, 4, 5], 1: [5, 5, 5, 6, 6, 6, 6, 7, 7, 7]}
+# Weapon cards: enough to unlock a new weapon (its stage-1 price in cards) every few levels.
 CARDS = {
-    0: {2: ("LavaLauncher", 3), 5: ("TeslaGun", 4), 7: ("LavaLauncher", 2), 9: ("Shotgun", 5)},
-    1: {1: ("Shotgun", 3), 4: ("MinigunPro", 4), 6: ("TeslaPro", 3), 9: ("LavaLauncherPro", 5)},
+    0: {2: ("LavaLauncher", 15), 5: ("TeslaGun", 20), 7: ("Shotgun", 10)},
+    1: {1: ("MinigunPro", 30), 3: ("ShotgunPro", 40), 6: ("LavaLauncherPro", 45), 8: ("TeslaPro", 60)},
 }
+
+
+def enemy_pool(world, level):
+    return POOL_ORDER[: min(len(POOL_ORDER), 3 + level // 2 + world * 2)]
+
+
+def room_enemy_count(world, level, room_index, rooms):
+    # More per room with every level, more again in the second world and in a level's last room;
+    # a short level (two rooms) fills them a little more, a long one (four) of the second world a
+    # little less.
+    short = 1 if rooms == 2 and (world or level) else 0
+    long = 1 if rooms == 4 and world else 0
+    return 2 + level // 2 + 3 * world + short - long + (1 if room_index == rooms - 1 else 0)
+
+
+def room_elites(world, level, room_index, rooms):
+    return (1 if level >= 3 and room_index == rooms - 1 else 0) + (1 if world and level >= 6 else 0)
+
+
+def boss_guards(world, level):
+    # The boss never stands alone; the world's last boss brings the most.
+    return 2 + 3 * world + (1 if level == 9 else 0)
+
+
+def level_tuning(world, level, boss):
+    number = world * 10 + level  # 0-based position in the campaign
+    return {
+        "xpAmount": 40 + number * 15 + (60 if boss else 0),
+        "requiredUpg": REQUIRED_UPG[world][level],
+        "enemiesLevel": ENEMY_LEVELS[world][level],
+        "healSpawnPercent": 0.5 if world == 0 else 0.35,
+        "coins": 120 + number * 45 + (150 if boss else 0),
+    }
+
+
 BOSSES = {0: {4: "BossBomber", 9: "BossSniper"}, 1: {4: "BossSniper", 9: "BossBomber"}}
 
 
@@ -328,17 +373,18 @@ def campaign_world(world, key, world_type):
             if boss and r == rooms - 2:
                 chest = "Rewarded" if level == 9 else "Standart"
             room_list.append(campaign_room(rng, world, level, r, rooms, boss is not None and last, boss, chest))
-        drops = [{"dropType": "Currency", "currencyType": "Coin", "amount": 120 + number * 45 + (150 if boss else 0)}]
+        tuning = level_tuning(world, level, boss is not None)
+        drops = [{"dropType": "Currency", "currencyType": "Coin", "amount": tuning["coins"]}]
         if level in CARDS[world]:
             card, amount = CARDS[world][level]
             drops.append({"dropType": "WeaponCard", "cardType": card, "amount": amount})
         levels.append({
             "type": "Boss" if boss else "Default",
-            "xpAmount": 40 + number * 15 + (60 if boss else 0),
-            "requiredUpg": number,
-            "enemiesLevel": number + 1,
+            "xpAmount": tuning["xpAmount"],
+            "requiredUpg": tuning["requiredUpg"],
+            "enemiesLevel": tuning["enemiesLevel"],
             "hasCharacterSuggestion": level in (3, 8),
-            "healSpawnPercent": 0.5 if world == 0 else 0.35,
+            "healSpawnPercent": tuning["healSpawnPercent"],
             "dropData": drops,
             "rooms": room_list,
         })

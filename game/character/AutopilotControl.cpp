@@ -89,8 +89,17 @@ void AutopilotControl::DropGivenUpPickups(float dt) {
                            [&](Vector3 g) { return FlatSqrDistance(g, p) < nearSqr; });
     };
     pickups.erase(std::remove_if(pickups.begin(), pickups.end(), isGivenUp), pickups.end());
-    if (pickups.empty()) {
+    if (pickups.empty() || collectAbandoned) {
+        pickups.clear();
         pickupChaseSeconds = 0.0f;
+        return;
+    }
+    if (pickups.size() < collectCount) collectSeconds = 0.0f;
+    collectCount = pickups.size();
+    collectSeconds += dt;
+    if (collectSeconds >= settings.collectGiveUpSeconds) {
+        collectAbandoned = true;
+        pickups.clear();
         return;
     }
     // One that lies where the character cannot get (on a wall, off the floor) is left to the
@@ -112,6 +121,9 @@ void AutopilotControl::DropGivenUpPickups(float dt) {
 void AutopilotControl::ResetControl() {
     givenUpPickups.clear();
     pickupChaseSeconds = 0.0f;
+    collectSeconds = 0.0f;
+    collectCount = 0;
+    collectAbandoned = false;
     SetInput(Vector3{0.0f});
     mode = Mode::Idle;
     dodging = false;
@@ -166,6 +178,9 @@ Vector3 AutopilotControl::Decide(Vector3 position, float range, float dt) {
     Vector3 desired{0.0f};
     Fill(enemies, links.Enemies);
     if (!enemies.empty()) {
+        // A new fight: what it drops is worth walking for again.
+        collectSeconds = 0.0f;
+        collectAbandoned = false;
         const size_t nearest = Nearest(enemies, position);
         const float distance = std::sqrt(FlatSqrDistance(enemies[nearest], position));
         if (distance > settings.engageRangeFraction * range) {

@@ -60,6 +60,9 @@ struct AutopilotSettings {
     float arriveDistance = 0.25f;
     // A pickup chased this long without being taken is given up (the exit picks it anyway).
     float pickupGiveUpSeconds = 6.0f;
+    // Collecting this long without taking anything (a pickup that keeps moving, or a few that lie
+    // out of reach by turns) leaves the room's pickups to the exit's auto-pick.
+    float collectGiveUpSeconds = 15.0f;
     // Pickups this close together count as the same one.
     float pickupSameDistance = 0.5f;
 };
@@ -144,6 +147,9 @@ private:
     std::vector<Engine::Vector3> givenUpPickups;  // until the control rests (room change, death)
     Engine::Vector3 pickupGoal{0.0f};
     float pickupChaseSeconds = 0.0f;
+    float collectSeconds = 0.0f;      // in the collect mode since something was last taken
+    size_t collectCount = 0;          // pickups in view at the last take
+    bool collectAbandoned = false;    // until the control rests
     bool hasPath = false;
     bool held = false;
     bool dodging = false;

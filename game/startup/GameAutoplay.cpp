@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "game/character/AutopilotControl.h"
+#include "game/character/AutopilotShopper.h"
 #include "game/character/CharacterData.h"
 #include "game/character/CharactersController.h"
 #include "game/character/Control.h"
@@ -18,6 +19,7 @@
 #include "game/character/UpgradeType.h"
 #include "game/character/WeaponData.h"
 #include "game/character/WeaponsController.h"
+#include "game/enemies/BalanceController.h"
 #include "game/enemies/EnemyBulletBehavior.h"
 #include "game/level/ActiveRoom.h"
 #include "game/level/Drop.h"
@@ -44,6 +46,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace Kelvarin {
@@ -55,13 +58,18 @@ GameAutoplay::GameAutoplay(Engine::Runtime& owner, Report reportLine) : runtime(
         levelStartTime = runtime.GetTime().time;
         levelStartWall = std::chrono::steady_clock::now();
         levelName = LevelController::GetCurrentAreaText();
+        StartAttempt();
     }));
-    subscriptions.push_back(LevelController::OnLevelCompletedEvent.Subscribe([this] { ReportLevelEnd("completed"); }));
+    subscriptions.push_back(LevelController::OnLevelCompletedEvent.Subscribe([this] {
+        ReportLevelEnd("completed");
+        ReportAttempt(true);
+    }));
     statusTimer = runtime.Timers().Repeat(StatusEverySeconds, Engine::TimeBase::Game, [this] { ReportStatus(); });
     subscriptions.push_back(LevelController::OnPlayerDiedEvent.Subscribe([this] {
         // The coins picked up are paid to the wallet right after this event; the line follows the
         // payout (timers run later in the same frame) so it tells what the player now owns.
         const int collected = LevelController::LastLevelMoneyCollected();
+        ++attemptDeaths;
         if (LevelController::IsWuJinLevel()) {
             deathReport = runtime.Timers().After(0.0f, Engine::TimeBase::Real, [this, collected] { ReportEndlessRun(collected); });
             return;
@@ -150,6 +158,7 @@ bool GameAutoplay::FollowTourOnPage(UIPage& page, Purchase kind) {
             const int coinsBefore = CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
             if (PressTourButton()) {
                 ++upgradesBought;
+                ++attemptUpgrades;
                 ReportPurchase(kind, coinsBefore - CurrenciesController::Get(LevelSystem::CurrencyType::Coin));
             }
             BuyOnPage(*p, kind);
@@ -186,10 +195,12 @@ void GameAutoplay::OnPageOpened(UIPage& page, std::type_index type) {
         // The revive when it is offered; otherwise the replay, once it can be pressed.
         PressWhenReady(
             page,
-            [over]() -> Engine::Button* {
+            [this, over]() -> Engine::Button* {
                 Engine::Button* revive = over->ReviveButtonButton();
                 if (revive != nullptr && revive->IsInteractable()) return revive;
-                return over->ContinueButton();
+                Engine::Button* replay = over->ContinueButton();
+                if (replay != nullptr && replay->IsInteractable() && !LevelController::IsWuJinLevel()) ReportAttempt(false);
+                return replay;
             },
             PagePressDelaySeconds);
     }
@@ -235,35 +246,18 @@ void GameAutoplay::OnMainMenuShown(UIPage& menu) {
 }
 
 GameAutoplay::Purchase GameAutoplay::NextPurchase() {
-    using Strandfire::CharactersController;
-    using Strandfire::WeaponsController;
-    const int coins = CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
-    const Strandfire::WeaponData* weapon = WeaponsController::GetCurrentWeapon();
-    const int weaponPrice = weapon != nullptr ? Strandfire::UpgradePurchase::NextWeaponPrice(weapon->type) : -1;
-    if (weaponPrice >= 0 && weaponPrice <= coins) return Purchase::Weapon;
-    const Strandfire::Character* character = CharactersController::SelectedCharacter();
-    const int characterPrice = character != nullptr ? Strandfire::UpgradePurchase::NextCharacterPrice(character->Type()) : -1;
-    if (characterPrice >= 0 && characterPrice <= coins) return Purchase::Character;
+    using Strandfire::AutopilotShopper;
+    switch (AutopilotShopper::BestPurchase().kind) {
+        case AutopilotShopper::Kind::Weapon: return Purchase::Weapon;
+        case AutopilotShopper::Kind::Character: return Purchase::Character;
+        case AutopilotShopper::Kind::None: break;
+    }
+    if (AutopilotShopper::StrongerWeapon() != Strandfire::WeaponType::Dummy) return Purchase::Weapon;
+    if (Strandfire::CharacterType stronger{}; AutopilotShopper::StrongerCharacter(stronger)) return Purchase::Character;
     return Purchase::None;
 }
 
-int GameAutoplay::SpendCoins() {
-    int bought = 0;
-    for (;;) {
-        bool done = false;
-        switch (NextPurchase()) {
-            case Purchase::Weapon:
-                done = Strandfire::UpgradePurchase::BuyNextWeaponUpgrade(Strandfire::WeaponsController::GetCurrentWeapon()->type);
-                break;
-            case Purchase::Character:
-                done = Strandfire::UpgradePurchase::BuyNextCharacterUpgrade(Strandfire::CharactersController::SelectedCharacter()->Type());
-                break;
-            case Purchase::None: break;
-        }
-        if (!done) return bought;
-        ++bought;
-    }
-}
+int GameAutoplay::SpendCoins() { return Strandfire::AutopilotShopper::SpendAndEquip(); }
 
 void GameAutoplay::BuyOnPage(UIPage& page, Purchase kind, int failedPresses, bool closing) {
     Engine::Ref<UIPage> ref(&page);
@@ -272,28 +266,63 @@ void GameAutoplay::BuyOnPage(UIPage& page, Purchase kind, int failedPresses, boo
         [this, ref, kind, failedPresses, closing] {
             auto* upgrades = dynamic_cast<UIUpgradesPageCore*>(ref.Get());
             if (upgrades == nullptr || upgrades->State() != UIPageState::Shown) return;
-            if (closing || NextPurchase() != kind || failedPresses >= MaxFailedPresses) {
-                if (Engine::Button* close = upgrades->CloseButton(); close != nullptr && close->Click()) return;
-                BuyOnPage(*upgrades, kind, failedPresses, true);  // the close button is not ready yet
+            bool pressed = false;
+            if (!closing && failedPresses < MaxFailedPresses && PressShopButton(*upgrades, kind, pressed)) {
+                // A page that is still announcing a new character ignores the press: tried again.
+                BuyOnPage(*upgrades, kind, pressed ? 0 : failedPresses + 1);
                 return;
             }
-            UIUpgradeAbstractPanel* panel = upgrades->SelectedPanel();
-            if (panel != nullptr && !panel->IsItemSelected()) panel->SelectItem();
-            const int coinsBefore = CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
-            Engine::Button* buy = upgrades->SelectedBuyButton();
-            // A page that is still announcing a new character ignores the press: tried again.
-            if (buy != nullptr && buy->Click()) {
-                const int paid = coinsBefore - CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
-                if (paid > 0) {
-                    ++upgradesBought;
-                    ReportPurchase(kind, paid);
-                    BuyOnPage(*upgrades, kind);
-                    return;
-                }
-            }
-            BuyOnPage(*upgrades, kind, failedPresses + 1);
+            if (Engine::Button* close = upgrades->CloseButton(); close != nullptr && close->Click()) return;
+            BuyOnPage(*upgrades, kind, failedPresses, true);  // the close button is not ready yet
         },
         &page);
+}
+
+bool GameAutoplay::PressShopButton(UIUpgradesPageCore& page, Purchase kind, bool& pressed) {
+    using Strandfire::AutopilotShopper;
+    const auto panelOf = [&page](const AutopilotShopper::Choice& item) -> UIUpgradeAbstractPanel* {
+        if (auto* weapons = dynamic_cast<UIWeaponPage*>(&page); weapons != nullptr && item.kind == AutopilotShopper::Kind::Weapon) {
+            return weapons->GetPanel(item.weapon);
+        }
+        if (auto* characters = dynamic_cast<UICharactersPanel*>(&page);
+            characters != nullptr && item.kind == AutopilotShopper::Kind::Character) {
+            return characters->GetPanel(item.character);
+        }
+        return nullptr;
+    };
+    const AutopilotShopper::Kind pageKind = kind == Purchase::Weapon ? AutopilotShopper::Kind::Weapon : AutopilotShopper::Kind::Character;
+    const AutopilotShopper::Choice buy = AutopilotShopper::BestPurchase();
+    if (buy.kind == pageKind) {
+        UIUpgradeAbstractPanel* panel = panelOf(buy);
+        Engine::Button* button = panel != nullptr ? panel->BuyButton() : nullptr;
+        if (button == nullptr) return false;
+        const int coinsBefore = CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
+        if (button->Click()) {
+            const int paid = coinsBefore - CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
+            if (paid > 0) {
+                pressed = true;
+                ++upgradesBought;
+                ++attemptUpgrades;
+                ReportChoice(buy, paid);
+            }
+        }
+        return true;
+    }
+    AutopilotShopper::Choice equip;
+    equip.kind = pageKind;
+    if (pageKind == AutopilotShopper::Kind::Weapon) {
+        equip.weapon = AutopilotShopper::StrongerWeapon();
+        if (equip.weapon == Strandfire::WeaponType::Dummy) return false;
+    } else if (!AutopilotShopper::StrongerCharacter(equip.character)) {
+        return false;
+    }
+    UIUpgradeAbstractPanel* panel = panelOf(equip);
+    if (panel == nullptr) return false;
+    Engine::Button* select = panel->SelectButton();
+    if (select == nullptr || !select->Click()) panel->SelectItem();
+    // An equip counts as a try, not as progress: a selection that does not take cannot loop.
+    if (panel->IsItemSelected()) ReportEquip(kind);
+    return true;
 }
 
 void GameAutoplay::ReportPurchase(Purchase kind, int price) {
@@ -313,6 +342,69 @@ void GameAutoplay::ReportPurchase(Purchase kind, int price) {
                            character != nullptr ? Upgrades::UpgradeEnumName(character->Type()) : "?",
                            character != nullptr ? character->GetCurrentUpgradeIndex() : -1, price, wallet));
     }
+}
+
+void GameAutoplay::ReportChoice(const Strandfire::AutopilotShopper::Choice& choice, int price) {
+    if (!report) return;
+    using Strandfire::CharactersController;
+    using Strandfire::WeaponsController;
+    const int wallet = CurrenciesController::Get(LevelSystem::CurrencyType::Coin);
+    if (choice.kind == Strandfire::AutopilotShopper::Kind::Weapon) {
+        const Strandfire::WeaponData* weapon = WeaponsController::GetWeaponData(choice.weapon);
+        const Upgrades::BaseUpgrade* track = WeaponsController::GetWeaponUpgrade(choice.weapon);
+        report(fmt::format("autoplay bought weapon upgrade {} stage {} for {} coins, wallet {} coins",
+                           weapon != nullptr ? Upgrades::UpgradeEnumName(weapon->upgradeType) : "?",
+                           track != nullptr ? track->UpgradeLevel() : -1, price, wallet));
+    } else {
+        const Strandfire::Character* character = CharactersController::GetCharacter(choice.character);
+        report(fmt::format("autoplay bought character upgrade {} step {} for {} coins, wallet {} coins",
+                           Upgrades::UpgradeEnumName(choice.character),
+                           character != nullptr ? character->GetCurrentUpgradeIndex() : -1, price, wallet));
+    }
+}
+
+void GameAutoplay::ReportEquip(Purchase kind) {
+    if (!report) return;
+    using Strandfire::CharactersController;
+    using Strandfire::WeaponsController;
+    if (kind == Purchase::Weapon) {
+        const Strandfire::WeaponData* weapon = WeaponsController::GetCurrentWeapon();
+        report(fmt::format("autoplay equipped weapon {}", weapon != nullptr ? Upgrades::UpgradeEnumName(weapon->type) : "?"));
+    } else {
+        const Strandfire::Character* character = CharactersController::SelectedCharacter();
+        report(fmt::format("autoplay equipped character {}", character != nullptr ? Upgrades::UpgradeEnumName(character->Type()) : "?"));
+    }
+}
+
+void GameAutoplay::StartAttempt() {
+    if (LevelController::IsWuJinLevel()) return;
+    if (levelName != attemptLevel) {
+        attemptLevel = levelName;
+        attemptNumber = 0;
+    }
+    ++attemptNumber;
+    attemptDeaths = 0;
+    attemptBuffs.clear();
+    attemptOpen = true;
+}
+
+void GameAutoplay::ReportAttempt(bool won) {
+    if (!attemptOpen) return;
+    attemptOpen = false;
+    const LevelSystem::LevelData* level = LevelController::CurrentLevelData();
+    const bool boss = level != nullptr && level->Type() == LevelSystem::LevelType::Boss;
+    const int upgrades = attemptUpgrades;
+    // Every death of a campaign attempt but a lost attempt's last one was answered with a revive.
+    const int revives = std::max(0, attemptDeaths - (won ? 0 : 1));
+    if (won) attemptUpgrades = 0;
+    if (!report) return;
+    report(fmt::format("autoplay attempt {} #{}: {} after {:.1f} game s, boss {}, {} deaths, {} revives, {} coins picked up, "
+                       "wallet {} coins, {} upgrades, power {} of {} recommended, strength {:.0f}, buffs {}",
+                       attemptLevel, attemptNumber, won ? "won" : "lost", runtime.GetTime().time - levelStartTime, boss ? 1 : 0,
+                       attemptDeaths, revives, LevelController::LastLevelMoneyCollected(),
+                       CurrenciesController::Get(LevelSystem::CurrencyType::Coin), upgrades,
+                       Strandfire::BalanceController::CurrentGeneralPower(), Strandfire::BalanceController::PowerRequirement(),
+                       Strandfire::AutopilotShopper::Strength(), attemptBuffs.size()));
 }
 
 void GameAutoplay::ReportStatus() {
@@ -359,6 +451,7 @@ Engine::Button* GameAutoplay::ChooseBuff(Buffer::UIOpenChestPanel& choice) {
     }
     if (best == nullptr) return choice.CloseChestPanel();
     buffsTaken.emplace_back(Buffer::BufferTypeName(best->Reward().GetBufferType()));
+    attemptBuffs.push_back(buffsTaken.back());
     return best->GetMoreButton();
 }
 

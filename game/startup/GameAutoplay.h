@@ -3,15 +3,17 @@
 // the rooms (it moves the thumb, nothing else) and the page buttons a player presses between
 // fights: play on the main menu, continue on the completion and suggestion pages, revive when
 // offered, replay after a final death. Between levels it spends the coins as a sensible player
-// would, on the upgrade pages: the next upgrade of the selected weapon while the wallet covers it,
-// otherwise of the selected character. It opens the page with its menu tab, selects the item's
-// panel, presses its buy button and closes the page again, then looks at the menu once more. One
-// line per purchase and per level end (with the coins paid out at a death) goes to the progress
-// report.
+// would, on the upgrade pages: the step of any owned weapon or unlocked character that makes the
+// squad strongest per coin (AutopilotShopper), and it equips a weapon or character once it is
+// stronger than the one in use. It opens the page with its menu tab, presses the item's buy or
+// select button and closes the page again, then looks at the menu once more. One line per
+// purchase, per level end (with the coins paid out at a death) and per finished attempt of a level
+// goes to the progress report.
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/TimerService.h"
+#include "game/character/AutopilotShopper.h"
 
 #include <chrono>
 #include <functional>
@@ -34,6 +36,7 @@ class AutopilotControl;
 }
 class BaseUpgradeTutorial;
 class UIPage;
+class UIUpgradesPageCore;
 
 class GameAutoplay final {
 public:
@@ -57,12 +60,12 @@ public:
     // Every page that opens: the pilot answers the ones that wait for a player.
     void OnPageOpened(UIPage& page, std::type_index type);
 
-    // What the pilot buys next: the selected weapon's next stage while the wallet covers it,
-    // otherwise the selected character's next upgrade; none when neither is affordable.
+    // The upgrade page the pilot wants next: the one of its best purchase, else the one where a
+    // stronger item waits to be equipped; none when there is nothing to do.
     enum class Purchase { None, Weapon, Character };
     [[nodiscard]] static Purchase NextPurchase();
-    // Spends the wallet at once with the same choices, without the pages (tests that only need a
-    // stronger squad); how many upgrades were bought.
+    // Spends the wallet at once with the same choices and equips the same way, without the pages
+    // (tests that only need a stronger squad); how many upgrades were bought.
     static int SpendCoins();
 
     // Endless runs instead of the campaign once the endless button is open: the pilot survives as
@@ -83,7 +86,16 @@ private:
     // A page that takes no purchase after this many presses is closed (the menu decides again).
     static constexpr int MaxFailedPresses = 10;
     void BuyOnPage(UIPage& page, Purchase kind, int failedPresses = 0, bool closing = false);
+    // One press on an open upgrade page of `kind`: the buy button of the best purchase's panel,
+    // else the select button of the stronger item's panel. False when neither is on this page.
+    bool PressShopButton(UIUpgradesPageCore& page, Purchase kind, bool& pressed);
     void ReportPurchase(Purchase kind, int price);
+    void ReportChoice(const Strandfire::AutopilotShopper::Choice& choice, int price);
+    void ReportEquip(Purchase kind);
+    // Per attempt of a level (a start through its completion or its final death): deaths, revives,
+    // buffs, coins and the power against the recommended power, for the balance report.
+    void StartAttempt();
+    void ReportAttempt(bool won);
     // `paidOut`: the coins of the run paid to the wallet at a death.
     void ReportLevelEnd(const std::string& result, std::optional<int> paidOut = std::nullopt);
     // The option the pilot takes on the buff choice, or the close button.
@@ -116,6 +128,13 @@ private:
     int upgradesBought = 0;
     std::vector<std::string> buffsTaken;  // since the last level line
     int upgradesBeforeLevel = 0;
+    // The attempt under way.
+    std::string attemptLevel;
+    int attemptNumber = 0;
+    int attemptDeaths = 0;
+    int attemptUpgrades = 0;  // bought before this level's first attempt and since
+    std::vector<std::string> attemptBuffs;
+    bool attemptOpen = false;
 };
 
 }  // namespace Kelvarin
