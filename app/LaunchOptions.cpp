@@ -63,23 +63,33 @@ std::string LanguageOfLocale(const std::string& value) {
     return code;
 }
 
-// What a player types for each language of the list. Some of its codes are folder names, not locales ("fu" is Finnish,
-// "Hindi" Hindi, "zh-Hans-CN" has two subtags): for those, name a code that reaches them.
+bool IsTableCode(const std::string& value) {
+    const std::vector<std::string>& tables = Game::Language::MultiLanguageManager::SupportedLanguageCodes();
+    return std::find(tables.begin(), tables.end(), value) != tables.end();
+}
+
+// The locale the device layer is handed for a --lang value. Locales pass as typed; a code of the
+// language list that is a folder name, not a locale ("fu" is Finnish, "Hindi" Hindi, "zh-Hans-CN"
+// has two subtags), becomes a locale that reaches its table.
+std::string LocaleOfLanguageValue(const std::string& value) {
+    if (!IsTableCode(value) || LanguageOfLocale(value) == value) return value;
+    std::vector<std::string> candidates;
+    if (const size_t first = value.find('-'), last = value.rfind('-'); first != last) {
+        candidates.push_back(value.substr(0, first) + value.substr(last));
+    }
+    for (char a = 'a'; a <= 'z'; ++a) {
+        for (char b = 'a'; b <= 'z'; ++b) candidates.push_back(std::string{a, b});
+    }
+    const auto locale = std::find_if(candidates.begin(), candidates.end(),
+                                     [&value](const std::string& c) { return LanguageOfLocale(c) == value; });
+    return locale != candidates.end() ? *locale : value;
+}
+
 std::string LanguageCodesForHelp() {
     std::string list;
     for (const std::string& table : Game::Language::MultiLanguageManager::SupportedLanguageCodes()) {
-        std::vector<std::string> candidates{table};
-        if (const size_t first = table.find('-'), last = table.rfind('-'); first != last) {
-            candidates.push_back(table.substr(0, first) + table.substr(last));
-        }
-        for (char a = 'a'; a <= 'z'; ++a) {
-            for (char b = 'a'; b <= 'z'; ++b) candidates.push_back(std::string{a, b});
-        }
-        const auto typed = std::find_if(candidates.begin(), candidates.end(),
-                                        [&table](const std::string& c) { return LanguageOfLocale(c) == table; });
-        if (typed == candidates.end()) continue;
         if (!list.empty()) list += ", ";
-        list += *typed;
+        list += table;
     }
     return list;
 }
@@ -118,9 +128,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         ->check(rule(seedRule, [](const std::string& v) { return ParseWhole<std::uint64_t>(v).has_value(); }));
     app.add_option("--data-dir", o.dataDir, "Folder for the save file, preferences and logs");
     app.add_option("--content-dir", o.contentDir, "Folder of designer content (default: the shipped data/)");
-    app.add_option("--lang", o.language, "Language code, overriding the device language (e.g. en, de, pt-BR)")
+    app.add_option("--lang", o.language, "Language code or locale, overriding the device language (e.g. en, fu, pt-BR)")
         ->check([](const std::string& value) -> std::string {
-            if (!LanguageOfLocale(value).empty()) return "";
+            if (IsTableCode(value) || !LanguageOfLocale(value).empty()) return "";
             return fmt::format("unknown language '{}'; the languages are {}", value, LanguageCodesForHelp());
         });
     app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame (with --frames) and exit");
@@ -148,6 +158,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         if (!frames.empty()) o.frames = ParseWhole<int>(frames);
         if (!seconds.empty()) o.seconds = ParseSeconds(seconds);
         if (!seed.empty()) o.seed = *ParseWhole<std::uint64_t>(seed);
+        if (!o.language.empty()) o.language = LocaleOfLanguageValue(o.language);
         if (!window.empty()) {
             char x = 0;
             (void)std::sscanf(window.c_str(), "%d%c%d", &o.windowWidth, &x, &o.windowHeight);

@@ -2,11 +2,14 @@
 // its file, JSON path and what was expected. Exit code 0 when all is well, 1 otherwise.
 //
 // Beyond what the game checks when it starts, it builds every endless room and walks its wave
-// slots on the room's navigation mesh (RoomNavigationCheck.h): too slow for every start-up.
+// slots on the room's navigation mesh (RoomNavigationCheck.h): too slow for every start-up. It also
+// checks the text tables of every language (TextTableCheck.h): the game itself starts on a broken
+// table and shows English instead, so only here does one fail.
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/level/RoomNavigationCheck.h"
+#include "game/localization/TextTableCheck.h"
 #include "game/startup/GameContent.h"
 
 #include <cstdio>
@@ -29,6 +32,9 @@ int main(int argc, char** argv) {
         for (const Engine::ContentError& e : Kelvarin::LevelSystem::CheckEndlessRoomNavigation(*report.settings)) {
             report.errors.push_back(e.Message());
         }
+    }
+    for (const Engine::ContentError& e : Game::Language::CheckTextTables(content, report.checked)) {
+        report.errors.push_back(e.Message());
     }
     for (const std::string& file : report.checked) std::printf("checked %s\n", file.c_str());
     for (const std::string& error : report.errors) std::fprintf(stderr, "error: %s\n", error.c_str());

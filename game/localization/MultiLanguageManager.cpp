@@ -142,6 +142,10 @@ std::string MultiLanguageManager::GetLangString(std::string_view key, std::optio
     return defaultStr ? std::string(*defaultStr) : std::string();
 }
 
+bool MultiLanguageManager::IsRightToLeftLanguage(std::string_view code) {
+    return code == "ar" || code == "he" || code == "fa" || code == "ur_PK";
+}
+
 bool MultiLanguageManager::HasKey(std::string_view key) const { return m_LangDict.find(key) != m_LangDict.end(); }
 
 std::string MultiLanguageManager::GetShortcutLanguage() {

@@ -71,6 +71,11 @@ public:
     // GetShortcutLanguage for a given device.
     [[nodiscard]] static std::string ShortcutLanguageOf(const DeviceLanguage& device);
 
+    // Languages written right to left (Arabic, Hebrew, Persian, Urdu): their labels are laid out
+    // from the right. Takes table codes ("ur_PK").
+    [[nodiscard]] static bool IsRightToLeftLanguage(std::string_view code);
+    [[nodiscard]] bool IsRightToLeft() const { return IsRightToLeftLanguage(m_Lang); }
+
     // The language whose texts are shown.
     [[nodiscard]] const std::string& MLang() const { return m_Lang; }
     [[nodiscard]] bool IsEn() const { return m_Lang == DefaultLanguage; }

@@ -2,6 +2,10 @@
 // and what makes no sense is refused with one line naming the flag and exit code 2.
 #include "app/LaunchOptions.h"
 
+#include "engine/platform/DeviceServices.h"
+#include "game/localization/DeviceLanguage.h"
+#include "game/localization/MultiLanguageManager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,7 +59,8 @@ TEST(LaunchOptions, WhatMakesNoSenseIsRefusedWithOneLineAndExitCode2) {
         {{"--frames", "2147483648"}, "not '2147483648'"},
         {{"--lang", "xx"}, "--lang: unknown language 'xx'; the languages are en, af, ar,"},
         {{"--lang", "eu"}, "unknown language 'eu'"},  // the game knows Basque but has no texts for it
-        {{"--lang", "fu"}, "fi, fr, de"},              // a folder name: the list names the code to type
+        {{"--lang", "Finnish"}, "unknown language 'Finnish'"},
+        {{"--lang", "FU"}, "unknown language 'FU'"},  // the list's codes are folder names, matched exactly
         {{"--lang", ""}, "unknown language ''"},
         {{"--window", "10x10"}, "--window: expected WIDTHxHEIGHT"},
         {{"--no-such-flag"}, "--no-such-flag"},
@@ -113,6 +118,13 @@ TEST(LaunchOptions, EveryValidUseIsTaken) {
         {{"--lang", "de_DE.UTF-8"}, [](const LaunchOptions& o) { return o.language == "de_DE.UTF-8"; }},
         {{"--lang", "zh-TW"}, [](const LaunchOptions& o) { return o.language == "zh-TW"; }},
         {{"--lang", "EN-gb"}, [](const LaunchOptions& o) { return o.language == "EN-gb"; }},
+        // The list's own codes, also those that are folder names: each becomes a locale reaching its table.
+        {{"--lang", "fu"}, [](const LaunchOptions& o) { return o.language == "fi"; }},
+        {{"--lang", "Hindi"}, [](const LaunchOptions& o) { return o.language == "hi"; }},
+        {{"--lang", "zh-Hans-CN"}, [](const LaunchOptions& o) { return o.language == "zh-CN"; }},
+        {{"--lang", "zh-Hant-HK"}, [](const LaunchOptions& o) { return o.language == "zh-HK"; }},
+        {{"--lang", "ur_PK"}, [](const LaunchOptions& o) { return o.language == "ur_PK"; }},
+        {{"--lang", "nn"}, [](const LaunchOptions& o) { return o.language == "nn"; }},
         {{"--data-dir", "/tmp/x", "--content-dir", "data"},
          [](const LaunchOptions& o) { return o.dataDir == "/tmp/x" && o.contentDir == "data"; }},
         {{"--screenshot", "a.png", "--frames", "3"}, [](const LaunchOptions& o) { return o.screenshot == "a.png"; }},
@@ -130,3 +142,17 @@ TEST(LaunchOptions, EveryValidUseIsTaken) {
 }
 
 }  // namespace
+
+// `--lang CODE` for every code of the language list ends, through the device layer and the game's
+// language detection, at that code's table.
+TEST(LaunchOptions, EveryCodeOfTheLanguageListChoosesItsTable) {
+    namespace Language = Game::Language;
+    for (const std::string& code : Language::MultiLanguageManager::SupportedLanguageCodes()) {
+        const Parsed parsed = Parse({"--lang", code});
+        ASSERT_EQ(parsed.result.status, ParseResult::Status::Run) << code << ": " << parsed.errors;
+        const std::string locale = Engine::DeviceServices::NormaliseLocale(parsed.result.options.language);
+        ASSERT_FALSE(locale.empty()) << code << " -> " << parsed.result.options.language;
+        const Language::DeviceLanguage device = Language::DeviceLanguage::FromLocale([locale] { return locale; });
+        EXPECT_EQ(Language::MultiLanguageManager::ShortcutLanguageOf(device), code) << parsed.result.options.language;
+    }
+}

@@ -53,9 +53,10 @@ public:
     // `beforeStart` runs once the game is set up and before its first scene loads (a test's own
     // seams: an enemy factory, a weakened character).
     // `contentRoot`: the shipped content, or a test's own copy of it.
+    // `deviceLocale`: the phone's language ("fr-FR"); empty: English.
     explicit Launch(const std::filesystem::path& dataFolder, bool autoplay = false,
                     const std::function<void(Engine::Runtime&)>& beforeStart = {},
-                    const std::filesystem::path& contentRoot = STRANDFIRE_DATA_DIR)
+                    const std::filesystem::path& contentRoot = STRANDFIRE_DATA_DIR, const std::string& deviceLocale = "")
         : content(contentRoot), report(Kelvarin::LoadGameContent(content)) {
         EXPECT_TRUE(report.Ok()) << (report.errors.empty() ? "" : report.errors.front());
         content.MakeCurrent();
@@ -70,6 +71,7 @@ public:
         options.DataFolder = dataFolder;
         options.Autoplay = autoplay;
         options.Deterministic = true;
+        if (!deviceLocale.empty()) options.DeviceLocale = [deviceLocale] { return deviceLocale; };
         options.Progress = [this](const std::string& line) { progress.push_back(line); };
         game = std::make_unique<Kelvarin::GameBootstrap>(*runtime, std::move(options));
         if (beforeStart) beforeStart(*runtime);

@@ -49,9 +49,12 @@ public:
 
 TEST(MultiLanguageManagerCodes, FortyOneFolderCodesInTheGamesOrder) {
     const std::vector<std::string>& codes = MultiLanguageManager::SupportedLanguageCodes();
-    ASSERT_EQ(codes.size(), 41u);
-    EXPECT_EQ(codes.front(), "en");
-    EXPECT_EQ(codes.back(), "fil");
+    const std::vector<std::string> inOrder{
+        "en", "af", "ar", "bn", "my", "cs", "da", "nl", "et", "fu", "fr", "de", "el", "he",
+        "hu", "id", "it", "ja", "ko", "lv", "lt", "ms", "nn", "fa", "pl", "pt", "ro", "ru",
+        "sk", "es", "sw", "sv", "th", "tr", "uk", "vi", "zh-Hans-CN", "zh-Hant-HK", "ur_PK", "Hindi", "fil",
+    };
+    EXPECT_EQ(codes, inOrder);
     for (const char* code : {"fu", "nn", "Hindi", "ur_PK", "zh-Hans-CN", "zh-Hant-HK", "sw", "my"}) {
         EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
     }
