@@ -57,7 +57,8 @@ bool Initialiser::IsModuleInitialised(const std::type_info& type) {
     if (initSettings == nullptr) return false;
     for (const auto* list : {&initSettings->CoreModules, &initSettings->InitModules}) {
         for (const auto& module : *list) {
-            if (module && typeid(*module) == type) return true;
+            // Named first: clang warns of side effects in a typeid operand that dereferences.
+            if (const InitModule* m = module.get(); m != nullptr && typeid(*m) == type) return true;
         }
     }
     return false;
