@@ -142,6 +142,22 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.add_flag("--autoplay", o.autoplay, "Let the pilot play: it presses play on the main menu");
     app.add_flag("--endless", o.endless,
                  "With --autoplay: the pilot plays endless runs once the mode is open (the campaign until then)");
+    const auto fileName = [](const std::string& value) -> std::string {
+        return value.empty() ? "expected a file name" : std::string();
+    };
+    app.add_option("--record", o.record, "Write the seed and every frame's input and time to FILE (play it with --replay)")
+        ->type_name("FILE")
+        ->check(fileName);
+    // A recording brings its own seed, language, pilot and frames: flags that would change them are refused.
+    CLI::Option* replay =
+        app.add_option("--replay", o.replay,
+                       "Play FILE back headless and compare the game's state every 100 frames (exit 1 on a mismatch, 2 on a bad file)")
+            ->type_name("FILE")
+            ->check(fileName);
+    for (const char* taken : {"--record", "--seed", "--lang", "--autoplay", "--endless", "--frames", "--seconds", "--window",
+                              "--fullscreen", "--screenshot"}) {
+        replay->excludes(taken);
+    }
     try {
         app.parse(argc, argv);
         // The checks above passed, so every conversion here succeeds.
