@@ -149,7 +149,19 @@ bool GameSession::Impl::TakeStartFiles() {
 }
 
 bool GameSession::Impl::PutBackStartFiles() {
-    for (const std::string& name : SessionRecording::DataFileNames()) {
+    const std::vector<std::string>& names = SessionRecording::DataFileNames();
+    if (replayFolder.empty()) {
+        // A folder the player named may hold their own save: a replay never overwrites one.
+        for (const std::string& name : names) {
+            std::error_code ec;
+            if (!std::filesystem::exists(dataFolder->PathOf(name), ec)) continue;
+            std::fprintf(stderr, "strandfire: replay: the data folder '%s' already holds '%s'; a replay starts from the "
+                         "recorded files, so give it an empty folder or none\n", dataFolder->Root().string().c_str(), name.c_str());
+            exitCode = 2;
+            return false;
+        }
+    }
+    for (const std::string& name : names) {
         std::error_code ec;
         std::filesystem::remove(dataFolder->PathOf(name), ec);
     }

@@ -261,3 +261,31 @@ TEST(ReplayScenario, ADamagedFileStopsTheReplayWithOneLineAndExitCode2) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReplayScenario, AReplayNeverOverwritesASaveInTheFolderItIsGiven) {
+    const std::filesystem::path played = AutoplayRecording();
+    const std::filesystem::path folder = Folder() / "data-autoplay";  // the recorded run's own, with its save
+    ASSERT_TRUE(std::filesystem::exists(folder / "save"));
+    std::ifstream in(folder / "save", std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+    LaunchOptions o;
+    o.quiet = true;
+    o.replay = played.string();
+    o.dataDir = folder.string();
+    const Ran refused = RunSession(o);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("already holds 'save'"), std::string::npos) << refused.err;
+    std::ifstream again(folder / "save", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()), before);
+
+    // An empty folder the player names is used, and keeps the replay's files for a look afterwards.
+    o.dataDir = (Folder() / "replay-here").string();
+    const Ran ran = RunSession(o);
+    EXPECT_EQ(ran.exitCode, 0) << ran.out << ran.err;
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "replay-here" / "analytics.jsonl"));
+}
+
+}  // namespace
