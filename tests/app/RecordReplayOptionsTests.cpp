@@ -46,32 +46,36 @@ TEST(RecordReplayOptions, RecordAndReplayTakeAFile) {
 }
 
 TEST(RecordReplayOptions, WhatAReplayCannotTakeIsRefused) {
-    const std::vector<std::vector<std::string>> lines = {
-        {"--replay", "a.sfr", "--record", "b.sfr"},
-        {"--record", "b.sfr", "--replay", "a.sfr"},
-        {"--replay", "a.sfr", "--seed", "3"},
-        {"--replay", "a.sfr", "--autoplay"},
-        {"--replay", "a.sfr", "--endless"},
-        {"--replay", "a.sfr", "--lang", "de"},
-        {"--replay", "a.sfr", "--frames", "10"},
-        {"--replay", "a.sfr", "--seconds", "10"},
-        {"--replay", "a.sfr", "--window", "640x480"},
-        {"--replay", "a.sfr", "--screenshot", "x.png"},
-        {"--replay", ""},
-        {"--record", ""},
-        {"--replay"},
+    struct Refused {
+        std::vector<std::string> arguments;
+        std::string messagePart;
     };
-    for (const auto& line : lines) {
+    const std::vector<Refused> lines = {
+        {{"--replay", "a.sfr", "--record", "b.sfr"}, "--replay: cannot go with --record"},
+        {{"--record", "b.sfr", "--replay", "a.sfr"}, "--replay: cannot go with --record"},
+        {{"--replay", "a.sfr", "--seed", "3"}, "--replay: cannot go with --seed: the recording decides that"},
+        {{"--replay", "a.sfr", "--autoplay"}, "cannot go with --autoplay"},
+        {{"--replay", "a.sfr", "--endless"}, "cannot go with --endless"},
+        {{"--replay", "a.sfr", "--lang", "de"}, "cannot go with --lang"},
+        {{"--replay", "a.sfr", "--frames", "10"}, "cannot go with --frames"},
+        {{"--replay", "a.sfr", "--seconds", "10"}, "cannot go with --seconds"},
+        {{"--replay", "a.sfr", "--window", "640x480"}, "cannot go with --window"},
+        {{"--replay", "a.sfr", "--fullscreen"}, "cannot go with --fullscreen"},
+        {{"--replay", "a.sfr", "--screenshot", "x.png"}, "cannot go with --screenshot"},
+        {{"--replay", ""}, "--replay: expected a file name"},
+        {{"--record", ""}, "--record: expected a file name"},
+        {{"--replay"}, "--replay"},
+    };
+    for (const Refused& line : lines) {
         std::string joined;
-        for (const std::string& a : line) joined += a + " ";
+        for (const std::string& a : line.arguments) joined += a + " ";
         SCOPED_TRACE(joined);
-        const Parsed parsed = Parse(line);
+        const Parsed parsed = Parse(line.arguments);
         EXPECT_EQ(parsed.result.status, ParseResult::Status::Exit);
         EXPECT_EQ(parsed.result.exitCode, 2);
         ASSERT_FALSE(parsed.errors.empty());
         EXPECT_EQ(parsed.errors.find('\n'), parsed.errors.size() - 1) << "not one line: " << parsed.errors;
-        const bool namesTheFlag = parsed.errors.find("--replay") != std::string::npos || parsed.errors.find("--record") != std::string::npos;
-        EXPECT_TRUE(namesTheFlag) << parsed.errors;
+        EXPECT_NE(parsed.errors.find(line.messagePart), std::string::npos) << parsed.errors;
     }
 }
 
