@@ -13,8 +13,7 @@ SessionRecorder::SessionRecorder(Engine::Runtime& owner, SessionRecording header
     : runtime(owner), recording(std::move(header)), firstFrameCount(owner.GetTime().frameCount) {
     recording.frames.clear();
     recording.checkpoints.clear();
-    bytes = EncodeRecording(recording).size();
-    for (const RecordedFile& f : recording.files) bytes += f.bytes.size();
+    bytes = EncodeRecording(recording).size();  // the header and the start files
     runtime.AddSystem(*this, FrameOrder);
     Engine::InputSystem::Get(runtime).SetTap(this);
     pauses = runtime.applicationPauseChanged.Subscribe([this](bool paused) {
@@ -67,10 +66,7 @@ void SessionRecorder::OnRender() {
     // The interface takes its size in the render step (the window's drawable size, or the
     // default without one).
     const Engine::Vector2 screen = Engine::UiSystem::Of(runtime).ScreenSize();
-    if (lastUiScreen == screen) {
-        (void)Current();
-        return;
-    }
+    if (lastUiScreen == screen) return;
     lastUiScreen = screen;
     Add({.kind = Kind::UiScreen, .value = screen});
 }
