@@ -4,6 +4,10 @@
 // pointer routing to the interface, the Application (window or headless), the shipped start-up
 // (GameBootstrap) and the interface drawn over the 3D view at the window's size.
 //
+// With `record` set the session is written down as it runs (SessionRecorder) and saved when Run()
+// ends; with `replay` set it is built from a recording instead of the flags and Run() plays the
+// recording back headless (SessionReplayer), printing what differs.
+//
 // `strandfire` builds one and runs it; the windowed tests build one the same way, add their own
 // frame systems to GetRuntime() and run it, so what they play is what a player plays.
 #include "app/LaunchOptions.h"

@@ -152,8 +152,31 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.add_flag("--autoplay", o.autoplay, "Let the pilot play: it presses play on the main menu");
     app.add_flag("--endless", o.endless,
                  "With --autoplay: the pilot plays endless runs once the mode is open (the campaign until then)");
+    const auto fileName = [](const std::string& value) -> std::string {
+        return value.empty() ? "expected a file name" : std::string();
+    };
+    app.add_option("--record", o.record, "Write the seed and every frame's input and time to FILE (play it with --replay)")
+        ->type_name("FILE")
+        ->check(fileName);
+    app.add_option("--replay", o.replay,
+                   "Play FILE back headless and compare the game's state every 100 frames (exit 1 on a mismatch, 2 on a bad "
+                   "file); the recording brings its seed, language, pilot and length")
+        ->type_name("FILE")
+        ->check(fileName);
     try {
         app.parse(argc, argv);
+        if (!o.replay.empty() && !o.record.empty()) {
+            throw CLI::ValidationError("--replay", "cannot go with --record: a replay plays a recording, it makes none");
+        }
+        if (!o.replay.empty()) {
+            // A recording brings its own seed, language, pilot and frames: flags that would change them are refused.
+            for (const char* taken : {"--seed", "--lang", "--autoplay", "--endless", "--frames", "--seconds",
+                                      "--window", "--fullscreen", "--screenshot"}) {
+                if (app.count(taken) > 0) {
+                    throw CLI::ValidationError("--replay", fmt::format("cannot go with {}: the recording decides that", taken));
+                }
+            }
+        }
         // The checks above passed, so every conversion here succeeds.
         if (!frames.empty()) o.frames = ParseWhole<int>(frames);
         if (!seconds.empty()) o.seconds = ParseSeconds(seconds);

@@ -25,6 +25,8 @@ struct LaunchOptions {
     bool quiet = false;
     bool autoplay = false;            // the pilot presses the buttons a player presses
     bool endless = false;             // with autoplay: endless runs once the mode is open
+    std::string record;               // --record FILE: the session's seed and input, frame by frame
+    std::string replay;               // --replay FILE: plays a recording back headless and checks it
 };
 
 struct ParseResult {

@@ -390,6 +390,7 @@ void Runtime::SetApplicationPaused(bool paused) {
     }
     --iterating;
     if (iterating == 0) CompactLive();
+    applicationPauseChanged.Raise(paused);
 }
 
 }  // namespace Engine

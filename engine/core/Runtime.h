@@ -116,6 +116,9 @@ public:
     [[nodiscard]] bool IsInFrame() const { return inFrame; }
     void SetApplicationPaused(bool paused);
     [[nodiscard]] bool IsApplicationPaused() const { return applicationPaused; }
+    // Raised after the behaviours heard OnApplicationPause, at every call of SetApplicationPaused
+    // (a session recorder writes the pauses between frames down with the input).
+    Event<bool> applicationPauseChanged;
     // Asks the driver to stop after this frame (window close, tests, --seconds reached).
     void RequestQuit() { quitRequested = true; }
     [[nodiscard]] bool IsQuitRequested() const { return quitRequested; }

@@ -120,7 +120,10 @@ void InputSystem::OnFrameBegin() {
 
     // Input injected by a handler during this step waits for the next one.
     applying.swap(queue);
-    for (const RawInput& raw : applying) Apply(raw);
+    for (const RawInput& raw : applying) {
+        if (tap != nullptr) Tell(*tap, raw);
+        Apply(raw);
+    }
     applying.clear();
     UpdateMovementAxis();
 }
@@ -160,6 +163,18 @@ void InputSystem::Apply(const RawInput& raw) {
         case RawKind::FocusLost:
             ApplyFocusLost();
             break;
+    }
+}
+
+void InputSystem::Tell(InputTap& listener, const RawInput& raw) {
+    switch (raw.kind) {
+        case RawKind::Pointer: listener.OnPointer(raw.code, static_cast<PointerPhase>(raw.phase), raw.value); break;
+        case RawKind::Key: listener.OnKey(static_cast<Key>(raw.code), raw.phase != 0); break;
+        case RawKind::Button: listener.OnGamepadButton(static_cast<GamepadButton>(raw.code), raw.phase != 0); break;
+        case RawKind::Stick: listener.OnStick(static_cast<GamepadStick>(raw.code), raw.value); break;
+        case RawKind::Trigger: listener.OnTrigger(static_cast<GamepadTrigger>(raw.code), raw.value.x); break;
+        case RawKind::GamepadCount: listener.OnGamepadCount(raw.count); break;
+        case RawKind::FocusLost: listener.OnFocusLost(); break;
     }
 }
 

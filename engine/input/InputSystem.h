@@ -42,6 +42,21 @@ struct RumbleRequest {
     int durationMs = 0;
 };
 
+// Sees every raw input in the order the input step applies it, after the Inject* checks (a bad
+// pointer id never arrives, values are clamped). Injecting the same calls before the same frame
+// applies the same input again: a session recorder writes these down and a replay injects them.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void OnPointer(int pointerId, PointerPhase phase, Vector2 positionPixels) = 0;
+    virtual void OnKey(Key key, bool down) = 0;
+    virtual void OnGamepadButton(GamepadButton button, bool down) = 0;
+    virtual void OnStick(GamepadStick stick, Vector2 value) = 0;
+    virtual void OnTrigger(GamepadTrigger trigger, float value) = 0;
+    virtual void OnGamepadCount(int connected) = 0;
+    virtual void OnFocusLost() = 0;
+};
+
 class InputSystem final : public FrameSystem {
 public:
     // Input runs before every other system of the frame.
@@ -80,6 +95,9 @@ public:
     void InjectGamepadCount(int connected);
     // The window lost focus: every held key and button is released and every pointer cancelled.
     void InjectFocusLost();
+
+    // One tap at a time; null removes it. The tap must outlive its registration. Reset() keeps it.
+    void SetTap(InputTap* newTap) { tap = newTap; }
 
     // The input step of the frame.
     void OnFrameBegin() override;
@@ -146,6 +164,7 @@ private:
     };
 
     void Apply(const RawInput& raw);
+    static void Tell(InputTap& listener, const RawInput& raw);
     void ApplyPointer(int id, PointerPhase phase, Vector2 position);
     void ApplyKey(Key key, bool down);
     void ApplyButton(GamepadButton button, bool down);
@@ -176,6 +195,7 @@ private:
     InputDevice lastDevice = InputDevice::None;
     RumbleRequest lastRumble;
     bool loggedBadPointer = false;
+    InputTap* tap = nullptr;  // borrowed, may be null
 };
 
 }  // namespace Engine

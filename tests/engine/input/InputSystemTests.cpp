@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace Engine;
@@ -372,4 +373,62 @@ TEST_F(InputFixture, GamepadCountEventAndRumbleReachTheDevice) {
     EXPECT_FLOAT_EQ(motor.calls[0].lowFrequency, 1.0f);
     EXPECT_FLOAT_EQ(motor.calls[0].highFrequency, 0.0f);
     EXPECT_EQ(motor.calls[0].durationMs, 250);
+}
+
+namespace {
+
+// Writes down what the tap hears as text, in order, with the frame it was applied in.
+class TapLog final : public InputTap {
+public:
+    explicit TapLog(const Runtime& r) : runtime(r) {}
+    std::vector<std::string> lines;
+    void OnPointer(int id, PointerPhase phase, Vector2 p) override {
+        Note("pointer " + std::to_string(id) + " " + std::to_string(static_cast<int>(phase)) + " " + std::to_string(p.x));
+    }
+    void OnKey(Key key, bool down) override { Note("key " + std::to_string(static_cast<int>(key)) + (down ? " down" : " up")); }
+    void OnGamepadButton(GamepadButton b, bool down) override {
+        Note("button " + std::to_string(static_cast<int>(b)) + (down ? " down" : " up"));
+    }
+    void OnStick(GamepadStick s, Vector2 v) override { Note("stick " + std::to_string(static_cast<int>(s)) + " " + std::to_string(v.x)); }
+    void OnTrigger(GamepadTrigger t, float v) override { Note("trigger " + std::to_string(static_cast<int>(t)) + " " + std::to_string(v)); }
+    void OnGamepadCount(int n) override { Note("pads " + std::to_string(n)); }
+    void OnFocusLost() override { Note("focus lost"); }
+
+private:
+    void Note(const std::string& what) { lines.push_back(std::to_string(runtime.GetTime().frameCount) + ": " + what); }
+    const Runtime& runtime;
+};
+
+}  // namespace
+
+TEST_F(InputFixture, TheTapHearsWhatTheInputStepAppliesInOrderAtItsFrame) {
+    TapLog tap(runtime);
+    input.SetTap(&tap);
+    // A handler's injection lands in the next frame, and the tap hears it there.
+    auto sub = input.keyEvents.Subscribe([this](Key key, bool down) {
+        if (key == Key::W && down) input.InjectGamepadButton(GamepadButton::South, true);
+    });
+    input.InjectKey(Key::W, true);
+    input.InjectPointer(InputSystem::MaxPointers, PointerPhase::Down, {1.0f, 1.0f});  // refused: never heard
+    input.InjectStick(GamepadStick::Left, {3.0f, 0.0f});                              // clamped to 1
+    input.InjectTrigger(GamepadTrigger::Right, -2.0f);                                // clamped to 0
+    input.InjectPointer(2, PointerPhase::Move, {5.0f, 6.0f});
+    Frame();
+    input.InjectGamepadCount(2);
+    input.InjectFocusLost();
+    Frame();
+    input.SetTap(nullptr);
+    input.InjectKey(Key::A, true);
+    Frame();
+
+    const std::vector<std::string> expected = {
+        "1: key " + std::to_string(static_cast<int>(Key::W)) + " down",
+        "1: stick 0 1.000000",
+        "1: trigger 1 0.000000",
+        "1: pointer 2 1 5.000000",
+        "2: button 0 down",
+        "2: pads 2",
+        "2: focus lost",
+    };
+    EXPECT_EQ(tap.lines, expected);
 }
