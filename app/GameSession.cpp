@@ -130,6 +130,7 @@ bool GameSession::Impl::Start() {
     boot.DeviceLocale = [this] { return app->Device().Locale(); };
     boot.Autoplay = options.autoplay;
     boot.AutoplayEndless = options.endless;
+    boot.Ads = !options.noAds;
     // A window plays to the player's hands; without one the run repeats exactly for its seed.
     boot.Deterministic = appOptions.Headless;
     if (appOptions.Headless && !options.quiet) {

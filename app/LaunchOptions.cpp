@@ -142,6 +142,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.add_flag("--autoplay", o.autoplay, "Let the pilot play: it presses play on the main menu");
     app.add_flag("--endless", o.endless,
                  "With --autoplay: the pilot plays endless runs once the mode is open (the campaign until then)");
+    app.add_flag("--no-ads", o.noAds, "No ad network: interstitials are skipped and rewarded ads are granted at once");
     try {
         app.parse(argc, argv);
         // The checks above passed, so every conversion here succeeds.

@@ -25,6 +25,7 @@ struct LaunchOptions {
     bool quiet = false;
     bool autoplay = false;            // the pilot presses the buttons a player presses
     bool endless = false;             // with autoplay: endless runs once the mode is open
+    bool noAds = false;               // no ad network: requests are answered at once
 };
 
 struct ParseResult {

@@ -200,9 +200,7 @@ void GameBootstrap::RegisterScenes() {
 }
 
 void GameBootstrap::BuildStartupScene() {
-    // Ads are skipped until an ad network is set up: interstitials finish, rewarded ads succeed.
-    Engine::GameObject& ads = runtime.CreateObject("AdManager");
-    ads.AddComponent<Game::AD::AdManager>(Game::AD::AdManagerSettings{});
+    CreateAds();
 
     CreateLoadingScreen();
 
@@ -653,6 +651,7 @@ void GameBootstrap::CreatePages() {
         pages->RegisterPage(*mainMenu);
     }
     LoadEndScreens(*pages, root, fade, hud);
+    CreateAdScreens(*pages, root);
     if (fade != nullptr) fade->GetTransform().SetAsLastSibling();  // over every page
     subscriptions.push_back(pages->OnPageOpenedEvent.Subscribe([this](UIPage& page, std::type_index type) {
         if (autoplay) autoplay->OnPageOpened(page, type);

@@ -23,6 +23,17 @@ class BlackFadeBehavior;
 class GameAutoplay;
 class UIController;
 class UIGame;
+}  // namespace Kelvarin
+
+namespace Engine {
+class Transform;
+}
+
+namespace Game::AD {
+class HouseAdNetwork;
+}
+
+namespace Kelvarin {
 
 struct GameBootOptions {
     Engine::ContentLibrary* Content = nullptr;           // borrowed; current library
@@ -36,6 +47,9 @@ struct GameBootOptions {
     // The run is a pure function of its seed, content and save: worker results (navigation meshes,
     // the remote configuration) land at fixed points of the frame sequence. Headless runs and tests.
     bool Deterministic = false;
+    // Ads come from the house-ad network; false (--no-ads) selects no integration: interstitials
+    // finish at once and rewarded ads succeed at once.
+    bool Ads = true;
     // One line per notable event (level built, level started, room entered, level completed).
     std::function<void(const std::string&)> Progress;
 };
@@ -70,6 +84,10 @@ private:
     void WirePages();
     // The endless mode's links (WireEndless.cpp).
     void WireEndless();
+    // The ad manager with its integration and networks, in the start-up scene (WireAds.cpp).
+    void CreateAds();
+    // The house-ad page and banner strip, joined to the house network (WireAds.cpp).
+    void CreateAdScreens(UIController& pages, Engine::Transform* root);
     // The page controller and the curtain (the game controller's "UI page stack" step).
     void CreatePageStack();
     // The pages, created and initialised once the controllers are and the character stands.
@@ -84,6 +102,7 @@ private:
     std::unique_ptr<Engine::Preferences> preferences;
     std::vector<Engine::Subscription> subscriptions;
     Engine::Ref<BlackFadeBehavior> curtain;
+    Engine::Ref<Game::AD::HouseAdNetwork> houseAds;
     std::unique_ptr<GameAutoplay> autoplay;
     std::vector<std::string> emptyLinksAtStart;
     bool wiringChecked = false;
