@@ -131,6 +131,7 @@ bool GameSession::Impl::Start() {
     boot.Autoplay = options.autoplay;
     boot.AutoplayEndless = options.endless;
     boot.Ads = !options.noAds;
+    boot.DevMode = options.dev;
     // A window plays to the player's hands; without one the run repeats exactly for its seed.
     boot.Deterministic = appOptions.Headless;
     if (appOptions.Headless && !options.quiet) {

@@ -143,6 +143,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.add_flag("--endless", o.endless,
                  "With --autoplay: the pilot plays endless runs once the mode is open (the campaign until then)");
     app.add_flag("--no-ads", o.noAds, "No ad network: interstitials are skipped and rewarded ads are granted at once");
+    app.add_flag("--dev", o.dev, "Developer build: the debug panel opens (ten taps on the top-left corner, or a shake)");
     try {
         app.parse(argc, argv);
         // The checks above passed, so every conversion here succeeds.

@@ -26,6 +26,7 @@ struct LaunchOptions {
     bool autoplay = false;            // the pilot presses the buttons a player presses
     bool endless = false;             // with autoplay: endless runs once the mode is open
     bool noAds = false;               // no ad network: requests are answered at once
+    bool dev = false;                 // developer build: the debug panel can open
 };
 
 struct ParseResult {

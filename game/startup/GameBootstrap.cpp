@@ -207,6 +207,7 @@ void GameBootstrap::BuildStartupScene() {
     InitialiserSetup setup;
     setup.RemoteConfigFile = options.DataFolder / "remote_config.json";
     setup.RemoteSynchronous = options.Deterministic;
+    setup.DevMode = options.DevMode;
     setup.EnsureLocalisation = [] { (void)Game::Language::MultiLanguageManager::Instance(); };
     Engine::GameObject& init = runtime.CreateObject("Initialiser");
     init.AddComponent<Initialiser>(std::move(setup));
@@ -652,6 +653,7 @@ void GameBootstrap::CreatePages() {
     }
     LoadEndScreens(*pages, root, fade, hud);
     CreateAdScreens(*pages, root);
+    CreateDebugPanel(root);
     if (fade != nullptr) fade->GetTransform().SetAsLastSibling();  // over every page
     subscriptions.push_back(pages->OnPageOpenedEvent.Subscribe([this](UIPage& page, std::type_index type) {
         if (autoplay) autoplay->OnPageOpened(page, type);
