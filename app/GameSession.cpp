@@ -117,6 +117,8 @@ bool GameSession::Impl::LoadReplay() {
     options.seed = replayed->seed;
     options.autoplay = replayed->autoplay;
     options.endless = replayed->endless;
+    options.noAds = replayed->noAds;
+    options.dev = replayed->dev;
     options.language = replayed->locale;
     options.headless = true;
     options.frames.reset();
@@ -253,6 +255,8 @@ bool GameSession::Impl::Start() {
     boot.DeviceLocale = [this] { return app->Device().Locale(); };
     boot.Autoplay = options.autoplay;
     boot.AutoplayEndless = options.endless;
+    boot.Ads = !options.noAds;
+    boot.DevMode = options.dev;
     // A window plays to the player's hands; without one, or while it is recorded, the run
     // repeats exactly for its seed and input.
     boot.Deterministic = appOptions.Headless || !options.record.empty();
@@ -268,6 +272,8 @@ bool GameSession::Impl::Start() {
         header.seed = options.seed;
         header.autoplay = options.autoplay;
         header.endless = options.endless;
+        header.noAds = options.noAds;
+        header.dev = options.dev;
         header.headless = appOptions.Headless;
         header.language = options.language;
         header.locale = app->Device().Locale();

@@ -163,6 +163,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                    "file); the recording brings its seed, language, pilot and length")
         ->type_name("FILE")
         ->check(fileName);
+    app.add_flag("--no-ads", o.noAds, "No ad network: interstitials are skipped and rewarded ads are granted at once");
+    app.add_flag("--dev", o.dev, "Developer build: the debug panel opens (ten taps on the top-left corner, or a shake)");
     try {
         app.parse(argc, argv);
         if (!o.replay.empty() && !o.record.empty()) {
@@ -171,7 +173,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         if (!o.replay.empty()) {
             // A recording brings its own seed, language, pilot and frames: flags that would change them are refused.
             for (const char* taken : {"--seed", "--lang", "--autoplay", "--endless", "--frames", "--seconds",
-                                      "--window", "--fullscreen", "--screenshot"}) {
+                                      "--window", "--fullscreen", "--screenshot", "--no-ads", "--dev"}) {
                 if (app.count(taken) > 0) {
                     throw CLI::ValidationError("--replay", fmt::format("cannot go with {}: the recording decides that", taken));
                 }

@@ -27,6 +27,8 @@ struct LaunchOptions {
     bool endless = false;             // with autoplay: endless runs once the mode is open
     std::string record;               // --record FILE: the session's seed and input, frame by frame
     std::string replay;               // --replay FILE: plays a recording back headless and checks it
+    bool noAds = false;               // no ad network: requests are answered at once
+    bool dev = false;                 // developer build: the debug panel can open
 };
 
 struct ParseResult {

@@ -243,6 +243,7 @@ const std::vector<std::string>& SessionRecording::DataFileNames() {
         Engine::Preferences::FileName,
         std::string(Engine::Preferences::FileName) + "-wal",
         "remote_config.json",
+        "ad_network.json",
     };
     return names;
 }
@@ -252,7 +253,8 @@ std::string EncodeRecording(const SessionRecording& rec) {
     w.out.append(Magic, sizeof(Magic));
     w.U32(SessionRecording::Version);
     w.U64(rec.seed);
-    w.U8(static_cast<std::uint8_t>((rec.autoplay ? 1u : 0u) | (rec.endless ? 2u : 0u) | (rec.headless ? 4u : 0u)));
+    w.U8(static_cast<std::uint8_t>((rec.autoplay ? 1u : 0u) | (rec.endless ? 2u : 0u) | (rec.headless ? 4u : 0u) |
+                                   (rec.noAds ? 8u : 0u) | (rec.dev ? 16u : 0u)));
     w.Bytes(rec.language);
     w.Bytes(rec.locale);
     w.I32(rec.windowWidth);
@@ -293,10 +295,12 @@ std::optional<SessionRecording> DecodeRecording(const std::string& bytes, std::s
     SessionRecording rec;
     rec.seed = r.U64();
     const std::uint8_t flags = r.U8();
-    if (flags > 7) r.Fail(fmt::format("unknown flags {}", flags));
+    if (flags > 31) r.Fail(fmt::format("unknown flags {}", flags));
     rec.autoplay = (flags & 1u) != 0;
     rec.endless = (flags & 2u) != 0;
     rec.headless = (flags & 4u) != 0;
+    rec.noAds = (flags & 8u) != 0;
+    rec.dev = (flags & 16u) != 0;
     rec.language = r.Bytes(MaxTextBytes);
     rec.locale = r.Bytes(MaxTextBytes);
     rec.windowWidth = r.I32();

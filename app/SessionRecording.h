@@ -69,6 +69,8 @@ struct SessionRecording {
     bool autoplay = false;
     bool endless = false;
     bool headless = false;           // how it was played; the replay is headless either way
+    bool noAds = false;              // --no-ads: no house ads between the levels
+    bool dev = false;                // --dev: the debug panel could open
     std::string language;            // --lang as given ("" = the device's)
     std::string locale;              // the locale the game was given, resolved
     std::int32_t windowWidth = 0;    // asked for; the frames carry the sizes really used

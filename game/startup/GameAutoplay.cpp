@@ -39,6 +39,8 @@
 #include "game/ui/UIEndlessGameOver.h"
 #include "game/persistence/GameData.h"
 #include "game/ui/UIGameOver.h"
+#include "game/ui/UIController.h"
+#include "game/ui/UIHouseAd.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIPage.h"
 #include "game/ui/UIWeaponPage.h"
@@ -172,6 +174,7 @@ void GameAutoplay::TakeControl() {
 }
 
 void GameAutoplay::OnPageOpened(UIPage& page, std::type_index type) {
+    if (OnHouseAdShown(page, type)) return;
     if (type == std::type_index(typeid(UIMainMenu))) {
         OnMainMenuShown(page);
     } else if (type == std::type_index(typeid(UIWeaponPage))) {
@@ -206,6 +209,20 @@ void GameAutoplay::OnPageOpened(UIPage& page, std::type_index type) {
     }
 }
 
+bool GameAutoplay::OnHouseAdShown(UIPage& page, std::type_index type) {
+    if (type != std::type_index(typeid(UIHouseAd))) return false;
+    // A player sits the countdown out and closes the ad; its close button wakes when it is over.
+    auto* ad = dynamic_cast<UIHouseAd*>(&page);
+    PressWhenReady(page, [ad] { return ad->GetCloseButton(); }, PagePressDelaySeconds);
+    return true;
+}
+
+bool GameAutoplay::IsUnderHouseAd(const UIPage& page) {
+    const UIController* pages = UIController::TryInstance();
+    const auto* ad = pages != nullptr ? pages->GetPage<UIHouseAd>() : nullptr;
+    return ad != nullptr && ad != &page && ad->IsPageDisplayed();
+}
+
 void GameAutoplay::PressWhenReady(UIPage& page, std::function<Engine::Button*()> button, float delaySeconds) {
     Engine::Ref<UIPage> ref(&page);
     runtime.Timers().After(
@@ -213,7 +230,7 @@ void GameAutoplay::PressWhenReady(UIPage& page, std::function<Engine::Button*()>
         [this, ref, button = std::move(button)]() mutable {
             UIPage* p = ref.Get();
             if (p == nullptr || !p->IsPageDisplayed()) return;
-            Engine::Button* target = button();
+            Engine::Button* target = IsUnderHouseAd(*p) ? nullptr : button();
             if (target != nullptr && target->Click()) return;
             PressWhenReady(*p, std::move(button), PressRetrySeconds);
         },

@@ -81,6 +81,10 @@ private:
     // (a button that is not interactable yet is tried later).
     void PressWhenReady(UIPage& page, std::function<Engine::Button*()> button, float delaySeconds);
     void OnMainMenuShown(UIPage& menu);
+    // The house-ad page: closed once its countdown allows. False for any other page.
+    bool OnHouseAdShown(UIPage& page, std::type_index type);
+    // An open house ad covers every other page: nothing under it can be pressed.
+    [[nodiscard]] static bool IsUnderHouseAd(const UIPage& page);
     // On an open upgrade page: the item's panel selected, its buy button pressed while `kind` is
     // still the purchase to make (one press per step), then the close button.
     // A page that takes no purchase after this many presses is closed (the menu decides again).

@@ -200,15 +200,14 @@ void GameBootstrap::RegisterScenes() {
 }
 
 void GameBootstrap::BuildStartupScene() {
-    // Ads are skipped until an ad network is set up: interstitials finish, rewarded ads succeed.
-    Engine::GameObject& ads = runtime.CreateObject("AdManager");
-    ads.AddComponent<Game::AD::AdManager>(Game::AD::AdManagerSettings{});
+    CreateAds();
 
     CreateLoadingScreen();
 
     InitialiserSetup setup;
     setup.RemoteConfigFile = options.DataFolder / "remote_config.json";
     setup.RemoteSynchronous = options.Deterministic;
+    setup.DevMode = options.DevMode;
     setup.EnsureLocalisation = [] { (void)Game::Language::MultiLanguageManager::Instance(); };
     Engine::GameObject& init = runtime.CreateObject("Initialiser");
     init.AddComponent<Initialiser>(std::move(setup));
@@ -653,6 +652,8 @@ void GameBootstrap::CreatePages() {
         pages->RegisterPage(*mainMenu);
     }
     LoadEndScreens(*pages, root, fade, hud);
+    CreateAdScreens(*pages, root);
+    CreateDebugPanel(root);
     if (fade != nullptr) fade->GetTransform().SetAsLastSibling();  // over every page
     subscriptions.push_back(pages->OnPageOpenedEvent.Subscribe([this](UIPage& page, std::type_index type) {
         if (autoplay) autoplay->OnPageOpened(page, type);

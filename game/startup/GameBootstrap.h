@@ -20,9 +20,21 @@ namespace LevelSystem {
 class GameSettings;
 }
 class BlackFadeBehavior;
+class DebugPanel;
 class GameAutoplay;
 class UIController;
 class UIGame;
+}  // namespace Kelvarin
+
+namespace Engine {
+class Transform;
+}
+
+namespace Game::AD {
+class HouseAdNetwork;
+}
+
+namespace Kelvarin {
 
 struct GameBootOptions {
     Engine::ContentLibrary* Content = nullptr;           // borrowed; current library
@@ -36,6 +48,12 @@ struct GameBootOptions {
     // The run is a pure function of its seed, content and save: worker results (navigation meshes,
     // the remote configuration) land at fixed points of the frame sequence. Headless runs and tests.
     bool Deterministic = false;
+    // Ads come from the house-ad network; false (--no-ads) selects no integration: interstitials
+    // finish at once and rewarded ads succeed at once.
+    bool Ads = true;
+    // Developer build switches (--dev): the debug panel can be opened, and the stored debug flag
+    // is honoured. Without it the panel never opens.
+    bool DevMode = false;
     // One line per notable event (level built, level started, room entered, level completed).
     std::function<void(const std::string&)> Progress;
 };
@@ -52,6 +70,8 @@ public:
     void Start();
 
     [[nodiscard]] Engine::Preferences& Prefs() { return *preferences; }
+    // The debug panel of a developer build; null without --dev.
+    [[nodiscard]] DebugPanel* GetDebugPanel() const { return debugPanel.Get(); }
 
     // Every late link still empty once the game is wired ("Module.Name", sorted). The check runs
     // when the first level is built (the character, the pages and the level exist by then) and
@@ -70,6 +90,12 @@ private:
     void WirePages();
     // The endless mode's links (WireEndless.cpp).
     void WireEndless();
+    // The ad manager with its integration and networks, in the start-up scene (WireAds.cpp).
+    void CreateAds();
+    // The house-ad page and banner strip, joined to the house network (WireAds.cpp).
+    void CreateAdScreens(UIController& pages, Engine::Transform* root);
+    // The debug panel and its hidden tap area, in developer builds only (WireDebugPanel.cpp).
+    void CreateDebugPanel(Engine::Transform* root);
     // The page controller and the curtain (the game controller's "UI page stack" step).
     void CreatePageStack();
     // The pages, created and initialised once the controllers are and the character stands.
@@ -84,6 +110,8 @@ private:
     std::unique_ptr<Engine::Preferences> preferences;
     std::vector<Engine::Subscription> subscriptions;
     Engine::Ref<BlackFadeBehavior> curtain;
+    Engine::Ref<Game::AD::HouseAdNetwork> houseAds;
+    Engine::Ref<DebugPanel> debugPanel;
     std::unique_ptr<GameAutoplay> autoplay;
     std::vector<std::string> emptyLinksAtStart;
     bool wiringChecked = false;

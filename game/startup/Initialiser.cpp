@@ -85,7 +85,8 @@ void Initialiser::Awake() {
         GetRuntime().DontDestroyOnLoad(GetGameObject());
         CreateModules();
     }
-    if (GameData::isOpenDebug.Value()) {
+    // A player's build never opens the panel, whatever a store left on the device says.
+    if (setup.DevMode && GameData::isOpenDebug.Value()) {
         Engine::Log::Info("[Initialiser]: the debug panel is switched on");
         OnDebugPanelRequested.Raise();
     }

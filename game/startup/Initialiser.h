@@ -40,6 +40,8 @@ struct InitialiserSetup {
     std::string SocialAppIdentity = "strandfire";
     // Makes sure the localisation manager exists, before the first frame.
     std::function<void()> EnsureLocalisation;
+    // A developer build (--dev): only then does the stored debug flag open the debug panel.
+    bool DevMode = false;
 };
 
 class Initialiser final : public Engine::Behaviour {

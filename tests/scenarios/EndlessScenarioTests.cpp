@@ -290,6 +290,7 @@ TEST(EndlessScenario, ARunLeftAtTwoMinutesInWaveFourResumesAfterARestartWithItsB
 TEST(EndlessScenario, ARunStillOffersItsReviveAfterACampaignDeathUsedOne) {
     Scenario::DataFolder data;
     FinishWorldOne(data.path);
+    Scenario::WriteAdNetwork(data.path);  // each revive plays a rewarded house ad
     Scenario::Launch game(data.path);
     ASSERT_TRUE(game.RunUntil(MenuShown, 6.0f));
     // A campaign level lost with its revive used, then left for the menu.
@@ -301,6 +302,7 @@ TEST(EndlessScenario, ARunStillOffersItsReviveAfterACampaignDeathUsedOne) {
     Kelvarin::UIGameOver* campaignOver = nullptr;
     ASSERT_TRUE(game.RunUntil([&] { return (campaignOver = Displayed<Kelvarin::UIGameOver>()) != nullptr; }, 3.0f));
     ASSERT_TRUE(campaignOver->ReviveButtonButton()->Click());
+    ASSERT_TRUE(Scenario::CloseHouseAd(game));
     ASSERT_TRUE(game.RunUntil([] { return Displayed<Kelvarin::UIGame>() != nullptr; }, 3.0f));
     ASSERT_GT(campaignOver->CountRevive(), 0);
     game.RunSeconds(1.0f);
@@ -316,6 +318,7 @@ TEST(EndlessScenario, ARunStillOffersItsReviveAfterACampaignDeathUsedOne) {
     ASSERT_TRUE(game.RunUntil([&] { return (over = Displayed<Kelvarin::UIGameOver>()) != nullptr; }, 3.0f));
     ASSERT_TRUE(over->ReviveButtonButton()->GetGameObject().ActiveInHierarchy());
     ASSERT_TRUE(over->ReviveButtonButton()->Click());
+    ASSERT_TRUE(Scenario::CloseHouseAd(game));
     ASSERT_TRUE(game.RunUntil([] { return Displayed<Kelvarin::UIGame>() != nullptr; }, 3.0f));
     EXPECT_FLOAT_EQ(character.CurrentHealth(), character.MaxHealth());
 }

@@ -9,6 +9,9 @@
 #include "game/startup/GameContent.h"
 #include "game/level/GameSettings.h"
 #include "game/startup/GameBootstrap.h"
+#include "engine/ui/Button.h"
+#include "game/ui/UIController.h"
+#include "game/ui/UIHouseAd.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +56,11 @@ public:
     // `beforeStart` runs once the game is set up and before its first scene loads (a test's own
     // seams: an enemy factory, a weakened character).
     // `contentRoot`: the shipped content, or a test's own copy of it.
-    // `deviceLocale`: the phone's language ("fr-FR"); empty: English.
+    // `configure`: the launch's own switches (what --no-ads, --dev or the phone's language set).
     explicit Launch(const std::filesystem::path& dataFolder, bool autoplay = false,
                     const std::function<void(Engine::Runtime&)>& beforeStart = {},
-                    const std::filesystem::path& contentRoot = STRANDFIRE_DATA_DIR, const std::string& deviceLocale = "")
+                    const std::filesystem::path& contentRoot = STRANDFIRE_DATA_DIR,
+                    const std::function<void(Kelvarin::GameBootOptions&)>& configure = {})
         : content(contentRoot), report(Kelvarin::LoadGameContent(content)) {
         EXPECT_TRUE(report.Ok()) << (report.errors.empty() ? "" : report.errors.front());
         content.MakeCurrent();
@@ -71,8 +75,8 @@ public:
         options.DataFolder = dataFolder;
         options.Autoplay = autoplay;
         options.Deterministic = true;
-        if (!deviceLocale.empty()) options.DeviceLocale = [deviceLocale] { return deviceLocale; };
         options.Progress = [this](const std::string& line) { progress.push_back(line); };
+        if (configure) configure(options);
         game = std::make_unique<Kelvarin::GameBootstrap>(*runtime, std::move(options));
         if (beforeStart) beforeStart(*runtime);
         game->Start();
@@ -154,6 +158,36 @@ public:
 
     std::filesystem::path root;
 };
+
+// The house-ad network of the data folder (ad_network.json): by default one that answers at once,
+// always fills and lets its ads be closed at once, so a test's rewarded ads and interstitials show.
+inline void WriteAdNetwork(const std::filesystem::path& dataFolder,
+                           const nlohmann::json& settings = {{"initLatencySeconds", 0}, {"loadLatencySeconds", 0},
+                                                             {"fillRate", 1}, {"failureRate", 0},
+                                                             {"countdownSeconds", {{"interstitial", 0}, {"rewarded", 0}}}}) {
+    std::ofstream(dataFolder / "ad_network.json", std::ios::trunc) << settings.dump();
+}
+
+// The house-ad page when it is displayed; null otherwise.
+inline Kelvarin::UIHouseAd* DisplayedHouseAd() {
+    const Kelvarin::UIController* pages = Kelvarin::UIController::TryInstance();
+    auto* ad = pages != nullptr ? pages->GetPage<Kelvarin::UIHouseAd>() : nullptr;
+    return ad != nullptr && ad->IsPageDisplayed() ? ad : nullptr;
+}
+
+// Waits (in frames: the game may be paused under the ad) for the house ad to open and to allow
+// closing, then presses its close button as a player would; false when that did not happen.
+inline bool CloseHouseAd(Launch& game, int maxFrames = 60 * 30) {
+    for (int i = 0; i < maxFrames; ++i) {
+        Kelvarin::UIHouseAd* ad = DisplayedHouseAd();
+        if (ad != nullptr && ad->GetCloseButton() != nullptr && ad->GetCloseButton()->Click()) {
+            for (int j = 0; j < 60 && DisplayedHouseAd() != nullptr; ++j) game.runtime->Frame(1.0f / 60.0f);
+            return DisplayedHouseAd() == nullptr;
+        }
+        game.runtime->Frame(1.0f / 60.0f);
+    }
+    return false;
+}
 
 // The analytics event names written to the data folder's analytics.jsonl, in order.
 inline std::vector<std::string> AnalyticsNames(const std::filesystem::path& dataFolder) {

@@ -46,7 +46,9 @@ TEST(LanguageScenario, TheMainMenuSpeaksTheDeviceLanguage) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale);
         Scenario::DataFolder data;
-        Scenario::Launch game(data.path, false, {}, STRANDFIRE_DATA_DIR, row.locale);
+        const std::string locale = row.locale;
+        Scenario::Launch game(data.path, false, {}, STRANDFIRE_DATA_DIR,
+                              [locale](Kelvarin::GameBootOptions& o) { o.DeviceLocale = [locale] { return locale; }; });
         ASSERT_TRUE(game.RunUntil(
             [] {
                 auto* pages = Kelvarin::UIController::TryInstance();

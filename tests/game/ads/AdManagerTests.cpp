@@ -151,6 +151,24 @@ TEST_F(AdManagerTest, ZeroSecondsBetweenAdsElapsesOnTheNextFrame) {
     EXPECT_TRUE(ads.Off());
 }
 
+TEST_F(AdManagerTest, RemoteZerosOpenTheGatesAtOnce) {
+    AdManager& ads = CreateMax(0);
+    // A fresh player (pass level 0) is protected by the defaults...
+    ads.ShowInterAd("ClassicPassLevel");
+    ads.ShowBanner();
+    EXPECT_EQ(network->calls, std::vector<std::string>{"Init"});
+    // ...and by nothing once the remote configuration says 0.
+    ads.SetInterProtectionLevel(0);
+    ads.SetCollapsibleProtectionLevel(0);
+    ads.SetTimeBetweenAdsOfRew(0);
+    ads.ShowInterAd("ClassicPassLevel");
+    ads.ShowBanner();
+    EXPECT_EQ(network->calls, (std::vector<std::string>{"Init", "ShowInterAd ClassicPassLevel", "ShowBanner"}));
+    ads.SetOffRew(false);  // a rewarded ad was shown
+    runtime.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(ads.OffRew());
+}
+
 TEST_F(AdManagerTest, RewardedRequestsGoToTheNetworkWhenItServes) {
     AdManager& ads = CreateMax(0);
     std::optional<bool> answer;
