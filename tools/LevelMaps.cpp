@@ -71,6 +71,7 @@ constexpr float CameraFieldOfView = 20.0f;  // narrow, so walls lean out only a 
 const Color Background{0.12f, 0.13f, 0.16f, 1.0f};
 const Color OutlineColor{0.25f, 0.55f, 1.0f, 1.0f};
 const Color LabelColor{0.95f, 0.95f, 0.95f, 1.0f};
+const Color AnchorColor{0.6f, 0.6f, 0.65f, 1.0f};
 
 // One colour per enemy kind, far enough apart to tell on a small map.
 Color KindColor(EnemyType type) {
@@ -169,7 +170,9 @@ Extent BuildRoom(GameObject& root, const GameSettings& settings, const WorldData
                rewarded ? Color{0.7f, 0.4f, 1.0f, 1.0f} : Color{1.0f, 0.8f, 0.15f, 1.0f});
     }
     for (const auto& enemy : room.enemyEntities) {
-        const Color color = KindColor(enemy.EnemyType);
+        // An endless anchor is a place a wave enemy may stand, whatever kind it names.
+        const bool anchor = enemy.Usage == Kelvarin::LevelSystem::EnemyUsage::AnchorPoint;
+        const Color color = anchor ? AnchorColor : KindColor(enemy.EnemyType);
         const float size = IsBoss(enemy.EnemyType) ? 2.4f : 1.0f;
         Marker(root, "Enemy", "cylinder", enemy.Position + Vector3{0.0f, 0.3f, 0.0f}, {size, 0.1f, size}, color);
         if (enemy.IsElite) Marker(root, "Elite", "ring", enemy.Position + Vector3{0.0f, 0.32f, 0.0f}, {1.7f, 1.0f, 1.7f}, Color::White());
@@ -210,7 +213,7 @@ Vector2 Screen(const Engine::Camera& camera, Vector3 world) {
 
 void Legend(Engine::UiDrawList& list) {
     float y = 30.0f;
-    Label(list, {20.0f, y}, "green: spawn   magenta: exit   gold/violet: chest   white ring: elite   blue: walkable outline", 20.0f,
+    Label(list, {20.0f, y}, "green: spawn   magenta: exit   gold/violet: chest   white ring: elite   grey: endless anchor   blue: walkable outline", 20.0f,
           LabelColor, Engine::UiTextAlign::MiddleLeft, 1200.0f);
     y += 30.0f;
     float x = 20.0f;
