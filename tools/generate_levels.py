@@ -359,7 +359,7 @@ def layout_zigzag(room):
     rng, side = room.rng, mirror(room)
     z = SPAWN_Z + CLEAR_START + 2 + rng.uniform(0.0, 1.0)
     while z < room.length - CLEAR_EXIT - 2:
-        width = 2 * room.hw - rng.uniform(4.2, 5.2)
+        width = 2 * room.hw - rng.uniform(5.0, 6.0)  # gaps wide enough to shoot through at an angle
         room.obstacle(H_LOW_WALL, side * (room.hw - width / 2), z, width, 1.6, 0.8)
         side = -side
         z += rng.uniform(6.0, 7.5)
