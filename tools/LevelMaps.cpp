@@ -14,7 +14,8 @@
 //       side, and the two bosses, each with its name.
 //
 // Without a display it draws through SDL's offscreen driver. Exit code 0 when every picture was
-// written, 1 otherwise (bad content, no OpenGL), 2 on a bad command line.
+// written, 1 when one was not or the content does not load, 2 on a bad command line, 77 when no
+// OpenGL 3.3 context can be had here (the smoke test then counts as skipped).
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -66,6 +67,7 @@ using Kelvarin::LevelSystem::RoomData;
 using Kelvarin::LevelSystem::WorldData;
 using Kelvarin::Strandfire::EnemyType;
 
+constexpr int NoGraphicsExitCode = 77;
 constexpr int PictureSize = 1600;  // pixels, square: rooms are drawn into it at their own scale
 constexpr float CameraFieldOfView = 20.0f;  // narrow, so walls lean out only a little
 const Color Background{0.12f, 0.13f, 0.16f, 1.0f};
@@ -491,7 +493,7 @@ int main(int argc, char** argv) {
     runtime.RemoveSystem(photographer);
     if (result != Engine::RunResult::Finished) {
         std::fprintf(stderr, "level_maps: could not open an OpenGL 3.3 window\n");
-        return 1;
+        return NoGraphicsExitCode;
     }
     int missing = 0;
     for (const auto& file : photographer.Written()) {
