@@ -17,7 +17,6 @@
 // written, 1 when one was not or the content does not load, 2 on a bad command line, 77 when no
 // OpenGL 3.3 context can be had here (the smoke test then counts as skipped).
 #include "engine/content/ContentLibrary.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -47,7 +46,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

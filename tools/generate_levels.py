@@ -524,6 +524,9 @@ LAYOUTS = {
 
 # The tutorial's level: open corridors, so the guide line to the exit runs straight.
 FIRST_LEVEL_LAYOUTS = ["pillar_rows", "side_cover"]
+# Layouts that start the player in a lane half the room wide: never a level's first room, which
+# opens the full width so a player can take their bearings before the shapes begin.
+NARROW_START = ["l_turn", "side_chamber", "plaza", "s_bend"]
 
 
 class LayoutPlanner:
@@ -538,13 +541,14 @@ class LayoutPlanner:
         self.current = []
         self.previous = []
 
-    def pick(self, world, level, is_boss_room):
+    def pick(self, world, level, room_index, is_boss_room):
         if self.level != (world, level):
             self.level = (world, level)
             self.previous, self.current = self.current, []
         names = FIRST_LEVEL_LAYOUTS if (world, level) == (0, 0) else LAYOUTS
         allowed = [n for n in names
-                   if (LAYOUTS[n][1] or not is_boss_room) and n not in self.current and n not in self.previous]
+                   if (LAYOUTS[n][1] or not is_boss_room) and not (room_index == 0 and n in NARROW_START)
+                   and n not in self.current and n not in self.previous]
         if not allowed:
             raise RuntimeError(f"no layout left for world {world} level {level}")
         # Rooms without a boss leave the boss-friendly layouts for the boss rooms when they can.
@@ -559,12 +563,12 @@ LAYOUT_PLAN = LayoutPlanner()
 BOSS_CLEARANCE = 3.0  # no obstacle this close to where the boss stands
 
 
-def build_layout(room, world, level, is_boss_room):
+def build_layout(room, world, level, room_index, is_boss_room):
     """The room's shell and its planned layout; a boss room keeps the boss's place open."""
     room.shell()
     if is_boss_room:
         room.reserved.append((0.0, room.length * 0.7, BOSS_CLEARANCE))
-    room.layout = LAYOUT_PLAN.pick(world, level, is_boss_room)
+    room.layout = LAYOUT_PLAN.pick(world, level, room_index, is_boss_room)
     LAYOUTS[room.layout][0](room)
 
 
@@ -572,7 +576,7 @@ def build_layout(room, world, level, is_boss_room):
 def campaign_room(rng, world, level, room_index, rooms, is_boss_room, boss_kind, chest_kind):
     length = 40 + rng.randint(0, 5) if is_boss_room else rng.randint(25, 42)
     room = Room(rng, length)
-    build_layout(room, world, level, is_boss_room)
+    build_layout(room, world, level, room_index, is_boss_room)
     room.decorate(6 + rng.randint(0, 4))
     # Rising enemy counts: more per room with every level, more again in the second world.
     pool = REGULAR[: min(len(REGULAR), 3 + level // 2 + world * 2)]
