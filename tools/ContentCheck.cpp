@@ -1,10 +1,11 @@
 // content_check: loads and validates every piece of designer content, printing each error with
 // its file, JSON path and what was expected. Exit code 0 when all is well, 1 otherwise.
 //
-// Beyond what the game checks when it starts, it builds every endless room and walks its wave
-// slots on the room's navigation mesh (RoomNavigationCheck.h): too slow for every start-up. It also
-// checks the text tables of every language (TextTableCheck.h): the game itself starts on a broken
-// table and shows English instead, so only here does one fail.
+// Beyond what the game checks when it starts, it builds every room and walks its slots, chests,
+// exit and spawn on the room's navigation mesh (RoomNavigationCheck.h): too slow for every
+// start-up. Room errors name the tools/level_maps picture of the room. It also checks the text
+// tables of every language (TextTableCheck.h): the game itself starts on a broken table and shows
+// English instead, so only here does one fail.
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     // hide a room that cannot be walked.
     if (report.settings != nullptr) {
         content.MakeCurrent();
-        for (const Engine::ContentError& e : Kelvarin::LevelSystem::CheckEndlessRoomNavigation(*report.settings)) {
+        for (const Engine::ContentError& e : Kelvarin::LevelSystem::CheckRoomNavigation(*report.settings)) {
             report.errors.push_back(e.Message());
         }
     }

@@ -122,6 +122,11 @@ class Room:
         self.blocked = []  # (x0, z0, x1, z1) footprints of obstacles
         self.enemies = []
         self.chests = None
+        self.layout = None       # name of the layout that built the obstacles
+        self.spawn_x = 0         # shaped rooms move the start and the gate into their lanes
+        self.exit_x = 0
+        self.reserved = []       # (x, z, radius) kept free of obstacles (the boss's place)
+        self.chest_zone = None   # (x0, z0, x1, z1) tried first for the chest slot
 
     def item(self, h, x, z, sx, sy, sz, yaw=0.0, y=0.0):
         slot = {"Hash": h, "Position": vec(x, y, z)}
@@ -130,19 +135,48 @@ class Room:
         slot["Scale"] = vec(sx, sy, sz)
         self.items.append(slot)
 
-    def obstacle(self, h, x, z, sx, sy, sz):
-        """An axis-aligned obstacle; refused when it would close the corridor or crowd the ends."""
-        x0, x1, z0, z1 = x - sx / 2, x + sx / 2, z - sz / 2, z + sz / 2
+    def fits(self, x0, z0, x1, z1, spacing=1.2):
+        """Whether a footprint stays clear of the ends, the walls, the reserved places and other
+        obstacles (by `spacing`, so a lane of about two enemies abreast stays open)."""
         if z0 < SPAWN_Z + CLEAR_START - 2 or z1 > self.length - CLEAR_EXIT:
             return False
         if x0 < -self.hw or x1 > self.hw:
             return False
-        for (bx0, bz0, bx1, bz1) in self.blocked:
-            if x0 < bx1 + 1.2 and x1 > bx0 - 1.2 and z0 < bz1 + 1.2 and z1 > bz0 - 1.2:
+        for (rx, rz, radius) in self.reserved:
+            if x0 - radius < rx < x1 + radius and z0 - radius < rz < z1 + radius:
                 return False
+        for (bx0, bz0, bx1, bz1) in self.blocked:
+            if x0 < bx1 + spacing and x1 > bx0 - spacing and z0 < bz1 + spacing and z1 > bz0 - spacing:
+                return False
+        return True
+
+    def obstacle(self, h, x, z, sx, sy, sz, spacing=1.2):
+        """An axis-aligned obstacle; refused when it would close the corridor or crowd the ends."""
+        x0, x1, z0, z1 = x - sx / 2, x + sx / 2, z - sz / 2, z + sz / 2
+        if not self.fits(x0, z0, x1, z1, spacing):
+            return False
         self.blocked.append((x0, z0, x1, z1))
         self.item(h, x, z, sx, sy, sz)
         return True
+
+    def group(self, pieces):
+        """Pieces that touch one another (a U of cover) placed together or not at all."""
+        x0 = min(x - sx / 2 for _, x, _, sx, _, _ in pieces)
+        x1 = max(x + sx / 2 for _, x, _, sx, _, _ in pieces)
+        z0 = min(z - sz / 2 for _, _, z, _, _, sz in pieces)
+        z1 = max(z + sz / 2 for _, _, z, _, _, sz in pieces)
+        if not self.fits(x0, z0, x1, z1):
+            return False
+        for h, x, z, sx, sy, sz in pieces:
+            self.blocked.append((x - sx / 2, z - sz / 2, x + sx / 2, z + sz / 2))
+            self.item(h, x, z, sx, sy, sz)
+        return True
+
+    def mass(self, x0, z0, x1, z1):
+        """Solid wall filling part of the rectangle: how shaped rooms (an L, a side chamber) are
+        cut from the one rectangular floor. Placed without the checks of obstacle()."""
+        self.blocked.append((x0, z0, x1, z1))
+        self.item(H_SIDE_WALL, (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, 2.5, z1 - z0)
 
     def free(self, x, z, margin):
         if abs(x) > self.hw - margin or z < margin or z > self.length - margin:
@@ -194,46 +228,6 @@ class Room:
                 s = self.rng.uniform(0.5, 0.9)
                 self.item(H_ROCK, x, z, s, s * 0.6, s * 0.8, yaw=self.rng.randrange(0, 360, 15))
 
-    # Layouts: each leaves a walkable path at least 2 units wide from the spawn to the exit.
-    def layout_pillar_rows(self):
-        z = SPAWN_Z + CLEAR_START + 1
-        while z < self.length - CLEAR_EXIT - 1:
-            self.obstacle(H_PILLAR, -3.8, z, 1.2, 3.0, 1.2)
-            self.obstacle(H_PILLAR, 3.8, z + 2.5, 1.2, 3.0, 1.2)
-            z += 6.5
-
-    def layout_side_cover(self):
-        z = SPAWN_Z + CLEAR_START + 1
-        side = self.rng.choice([-1, 1])
-        while z < self.length - CLEAR_EXIT - 1:
-            width = self.rng.uniform(5.0, 7.0)
-            self.obstacle(H_LOW_WALL, side * (self.hw - width / 2), z, width, 1.6, 0.8)
-            side = -side
-            z += self.rng.uniform(5.5, 7.0)
-
-    def layout_crate_scatter(self):
-        tries = int(self.length * 1.2)
-        for _ in range(tries):
-            x = self.rng.uniform(-self.hw + 1, self.hw - 1)
-            z = self.rng.uniform(SPAWN_Z + CLEAR_START, self.length - CLEAR_EXIT)
-            h = self.rng.choice([H_BOX, H_CRATE])
-            s = self.rng.uniform(1.2, 2.2)
-            self.obstacle(h, x, z, s, self.rng.uniform(1.2, 2.0), s)
-
-    def layout_center_block(self):
-        mid = self.length / 2
-        self.obstacle(H_BLOCK, 0, mid, 4.5, 2.5, 6.0)
-        self.obstacle(H_BOX, -4.8, mid - 7, 2.0, 1.6, 2.0)
-        self.obstacle(H_BOX, 4.8, mid + 7, 2.0, 1.6, 2.0)
-        self.obstacle(H_PILLAR, 4.2, mid - 6, 1.2, 3.0, 1.2)
-        self.obstacle(H_PILLAR, -4.2, mid + 6, 1.2, 3.0, 1.2)
-
-    def layout_arena(self):
-        # Boss rooms: four pillars to hide behind, the middle left open.
-        mid = self.length / 2
-        for dx, dz in ((-4.0, -7.0), (4.0, -7.0), (-4.0, 7.0), (4.0, 7.0)):
-            self.obstacle(H_PILLAR, dx, mid + dz, 1.6, 3.2, 1.6)
-
     def enemy(self, kind, x, z, elite=False, patrol=False, usage=None):
         slot = {"EnemyType": kind, "Position": vec(x, 0, z), "Rotation": [0, 180, 0]}
         if elite:
@@ -259,13 +253,24 @@ class Room:
         return taken
 
     def chest(self, kind, taken):
-        x, z = self.free_spot(self.length * 0.45, self.length - 4.0, 1.3, taken)
+        x, z = self.zone_spot(self.chest_zone, 1.3, taken) if self.chest_zone else (None, None)
+        if x is None:
+            x, z = self.free_spot(self.length * 0.45, self.length - 4.0, 1.3, taken)
         self.chests = [{"IsInited": True, "ChestType": kind, "Position": vec(x, 0, z), "Rotation": [0, 180, 0]}]
+
+    def zone_spot(self, zone, margin, taken):
+        x0, z0, x1, z1 = zone
+        for _ in range(100):
+            x, z = self.rng.uniform(x0, x1), self.rng.uniform(z0, z1)
+            if self.free(x, z, margin) and all(math.hypot(x - tx, z - tz) > 2.0 for tx, tz in taken):
+                return x, z
+        return None, None
 
     def data(self):
         room = {
-            "spawnPoint": vec(0, 0, SPAWN_Z),
-            "exitPoint": vec(0, 0, self.length - EXIT_MARGIN),
+            "layout": self.layout,
+            "spawnPoint": vec(self.spawn_x, 0, SPAWN_Z),
+            "exitPoint": vec(self.exit_x, 0, self.length - EXIT_MARGIN),
             "enemyEntities": self.enemies,
             "itemEntities": self.items,
         }
@@ -274,17 +279,304 @@ class Room:
         return room
 
 
-LAYOUTS = ["pillar_rows", "side_cover", "crate_scatter", "center_block"]
+# --- room layouts ------------------------------------------------------------------------------
+# Each layout places a room's obstacles (and, for the shaped ones, the walls that cut an L, a side
+# chamber or a bend out of the rectangle) with seeded variation from the room's generator, and
+# leaves a walkable path at least 2 units wide from the spawn to the exit and to every part of the
+# floor. content_check proves it on the navigation mesh. The enemies, chest and boss are placed
+# after the layout and keep off whatever it blocked.
+
+def mirror(room):
+    return room.rng.choice([-1, 1])
+
+
+def layout_pillar_rows(room):
+    rng, side = room.rng, mirror(room)
+    off, gap = rng.uniform(3.2, 4.4), rng.uniform(5.8, 7.2)
+    z = SPAWN_Z + CLEAR_START + 1 + rng.uniform(0.0, 1.5)
+    while z < room.length - CLEAR_EXIT - 1:
+        room.obstacle(H_PILLAR, -side * off, z, 1.2, 3.0, 1.2)
+        room.obstacle(H_PILLAR, side * off, z + gap * 0.4, 1.2, 3.0, 1.2)
+        z += gap
+
+
+def layout_side_cover(room):
+    rng = room.rng
+    z = SPAWN_Z + CLEAR_START + 1
+    side = mirror(room)
+    while z < room.length - CLEAR_EXIT - 1:
+        width = rng.uniform(5.0, 7.0)
+        room.obstacle(H_LOW_WALL, side * (room.hw - width / 2), z, width, 1.6, 0.8)
+        side = -side
+        z += rng.uniform(5.5, 7.0)
+
+
+def layout_crate_scatter(room):
+    rng = room.rng
+    for _ in range(int(room.length * 1.2)):
+        x = rng.uniform(-room.hw + 1, room.hw - 1)
+        z = rng.uniform(SPAWN_Z + CLEAR_START, room.length - CLEAR_EXIT)
+        s = rng.uniform(1.2, 2.2)
+        room.obstacle(rng.choice([H_BOX, H_CRATE]), x, z, s, rng.uniform(1.2, 2.0), s)
+
+
+def layout_center_block(room):
+    rng, side = room.rng, mirror(room)
+    mid = room.length / 2 + rng.uniform(-2.5, 2.5)
+    room.obstacle(H_BLOCK, rng.uniform(-0.8, 0.8), mid, rng.uniform(3.6, 4.8), 2.5, rng.uniform(4.5, 6.5))
+    room.obstacle(H_BOX, -side * 4.8, mid - 7, 2.0, 1.6, 2.0)
+    room.obstacle(H_BOX, side * 4.8, mid + 7, 2.0, 1.6, 2.0)
+    room.obstacle(H_PILLAR, side * 4.2, mid - 6, 1.2, 3.0, 1.2)
+    room.obstacle(H_PILLAR, -side * 4.2, mid + 6, 1.2, 3.0, 1.2)
+
+
+def layout_pillar_arena(room):
+    # Four pillars to hide behind, the middle left open.
+    rng = room.rng
+    mid = room.length / 2
+    dx, dz = rng.uniform(3.6, 4.6), rng.uniform(6.0, 8.0)
+    for sx, sz in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
+        room.obstacle(H_PILLAR, sx * dx, mid + sz * dz, 1.6, 3.2, 1.6)
+
+
+def layout_ring_arena(room):
+    # A ring of cover round an open middle (the boss's place in a boss room).
+    rng, L = room.rng, room.length
+    zc = room.reserved[0][1] if room.reserved else L / 2 + rng.uniform(-2.0, 2.0)
+    radius = rng.uniform(4.6, 5.4)
+    zc = min(max(zc, SPAWN_Z + CLEAR_START - 2 + radius + 1.0), L - CLEAR_EXIT - radius - 1.0)
+    count = rng.choice([6, 7, 8])
+    phase = rng.uniform(0.0, 2 * math.pi / count)
+    for i in range(count):
+        a = phase + 2 * math.pi * i / count
+        size = 1.2 if i % 2 == 0 else 1.5
+        room.obstacle(H_PILLAR if i % 2 == 0 else H_CRATE, radius * math.cos(a), zc + radius * math.sin(a),
+                      size, 3.0 if i % 2 == 0 else 1.4, size)
+
+
+def layout_zigzag(room):
+    # Long low walls from alternate sides: the way through weaves from gap to gap.
+    rng, side = room.rng, mirror(room)
+    z = SPAWN_Z + CLEAR_START + 2 + rng.uniform(0.0, 1.0)
+    while z < room.length - CLEAR_EXIT - 2:
+        width = 2 * room.hw - rng.uniform(5.0, 6.0)  # gaps wide enough to shoot through at an angle
+        room.obstacle(H_LOW_WALL, side * (room.hw - width / 2), z, width, 1.6, 0.8)
+        side = -side
+        z += rng.uniform(6.0, 7.5)
+
+
+def layout_twin_lanes(room):
+    # A divider down the middle with one crossing, a few crates in each lane.
+    rng, L = room.rng, room.length
+    x = rng.uniform(-0.6, 0.6)
+    z0, z1 = SPAWN_Z + CLEAR_START + 1.0, L - CLEAR_EXIT - 1.5
+    crossing = rng.uniform(0.4, 0.6) * (z1 - z0) + z0
+    for a, b in ((z0, crossing - 1.8), (crossing + 1.8, z1)):
+        if b - a >= 2.0:
+            room.obstacle(H_BLOCK, x, (a + b) / 2, 0.8, 2.0, b - a)
+    for _ in range(8):
+        lane = rng.choice([-1, 1])
+        room.obstacle(H_CRATE, lane * rng.uniform(3.6, 5.0), rng.uniform(z0, z1), 1.4, 1.2, 1.4)
+
+
+def layout_bunkers(room):
+    # U-shaped cover, open towards the start: enemies hold them, the player flanks.
+    rng, placed = room.rng, 0
+    wanted = 2 + int(room.length > 32) + rng.randint(0, 1)
+    for _ in range(40):
+        if placed >= wanted:
+            break
+        x = rng.uniform(-room.hw + 2.6, room.hw - 2.6)
+        z = rng.uniform(SPAWN_Z + CLEAR_START + 2, room.length - CLEAR_EXIT - 2.5)
+        if room.group([(H_LOW_WALL, x, z + 1.0, 3.2, 1.6, 0.6),
+                       (H_LOW_WALL, x - 1.3, z, 0.6, 1.6, 2.0), (H_LOW_WALL, x + 1.3, z, 0.6, 1.6, 2.0)]):
+            placed += 1
+
+
+def layout_forest(room):
+    # Staggered pillars over the whole floor, a few left out.
+    rng = room.rng
+    step = rng.uniform(4.2, 5.0)
+    z, row = SPAWN_Z + CLEAR_START + 0.5, 0
+    while z < room.length - CLEAR_EXIT - 0.5:
+        shift = 2.25 if row % 2 else 0.0
+        for cx in (-4.5, 0.0, 4.5):
+            x = cx + shift + rng.uniform(-0.5, 0.5)
+            if abs(x) < room.hw - 1.0 and rng.random() > 0.25:
+                room.obstacle(H_PILLAR, x, z + rng.uniform(-0.4, 0.4), 1.0, 3.0, 1.0)
+        z += step
+        row += 1
+
+
+def layout_l_turn(room):
+    # An L: a lane up one side, then the far end turns across the room to the gate.
+    rng, L, side = room.rng, room.length, mirror(room)
+    leg_end = L - rng.uniform(8.5, 9.5)
+    inner = rng.uniform(-0.8, 0.2)  # the lane is 6.2 to 7.2 wide
+    x0, x1 = sorted((side * inner, -side * (room.hw + 1.0)))
+    room.mass(x0, -2.0, x1, leg_end)
+    lane = side * (room.hw + inner) / 2  # middle of the lane
+    room.spawn_x = lane
+    room.exit_x = -side * rng.uniform(3.5, 4.5)
+    z = SPAWN_Z + CLEAR_START + 2
+    while z < leg_end - 3:
+        room.obstacle(H_CRATE, lane + rng.uniform(-1.8, 1.8), z, 1.3, 1.2, 1.3)
+        z += rng.uniform(6.5, 8.0)
+    room.obstacle(H_LOW_WALL, rng.uniform(-1.5, 1.5), leg_end + 2.5, rng.uniform(2.5, 3.5), 1.6, 0.8)
+
+
+def layout_side_chamber(room):
+    # A corridor with a side chamber behind a door: the chest waits in there when the room has one.
+    rng, L, side = room.rng, room.length, mirror(room)
+    far = -2.0, L + 2.0
+    outer = -side * 4.5  # the corridor runs from here to the divider
+    divider = side * 1.5
+    xa, xb = sorted((-side * (room.hw + 1.0), outer))
+    room.mass(xa, far[0], xb, far[1])
+    zc = rng.uniform(0.5, 0.62) * L
+    depth = rng.uniform(4.5, 5.5)
+    door = rng.uniform(1.5, 1.9)
+    xa, xb = sorted((divider, side * (room.hw + 1.0)))
+    room.mass(xa, far[0], xb, zc - depth)
+    room.mass(xa, zc + depth, xb, far[1])
+    xa, xb = sorted((divider, divider + side * 0.8))
+    room.mass(xa, zc - depth, xb, zc - door)
+    room.mass(xa, zc + door, xb, zc + depth)
+    lane = (outer + divider) / 2
+    room.spawn_x = room.exit_x = lane
+    xa, xb = sorted((divider + side * 0.8, side * room.hw))
+    room.chest_zone = (xa + 1.3, zc - depth + 1.3, xb - 1.3, zc + depth - 1.3)
+    z = SPAWN_Z + CLEAR_START + 2
+    while z < L - CLEAR_EXIT - 2:
+        room.obstacle(H_CRATE, lane + rng.uniform(-1.2, 1.2), z, 1.2, 1.2, 1.2)
+        z += rng.uniform(7.0, 9.0)
+
+
+def layout_plaza(room):
+    # Narrow ends opening onto a square in the middle, with cover in the square.
+    rng, L = room.rng, room.length
+    zc = L / 2 + rng.uniform(-1.5, 1.5)
+    half = rng.uniform(5.0, 6.0)  # the square is 2 * half deep
+    width, offset = rng.uniform(5.5, 7.0), rng.uniform(-1.2, 1.2)
+    a, b = offset - width / 2, offset + width / 2
+    for z0, z1 in ((-2.0, zc - half), (zc + half, L + 2.0)):
+        room.mass(-room.hw - 1.0, z0, a, z1)
+        room.mass(b, z0, room.hw + 1.0, z1)
+    room.spawn_x = room.exit_x = offset
+    room.obstacle(H_BLOCK, rng.uniform(-0.8, 0.8), zc, rng.uniform(1.6, 2.4), 2.0, rng.uniform(1.6, 2.4))
+    for sx in (-1, 1):
+        room.obstacle(H_LOW_WALL, sx * rng.uniform(4.2, 4.8), zc + sx * rng.uniform(1.5, 2.5), 0.8, 1.6, 2.4)
+
+
+def layout_s_bend(room):
+    # An S: a lane up one side, a crossing hall, a lane up the other side to the gate.
+    rng, L, side = room.rng, room.length, mirror(room)
+    split = rng.uniform(-0.6, 0.6)  # where the lanes meet across the room
+    hall = L * rng.uniform(0.42, 0.52), rng.uniform(7.0, 8.5)  # middle and depth of the crossing
+    z1, z2 = hall[0] - hall[1] / 2, hall[0] + hall[1] / 2
+    x0, x1 = sorted((split, side * (room.hw + 1.0)))
+    room.mass(x0, -2.0, x1, z1)
+    x0, x1 = sorted((split, -side * (room.hw + 1.0)))
+    room.mass(x0, z2, x1, L + 2.0)
+    room.spawn_x = (split - side * room.hw) / 2  # middle of the first lane
+    room.exit_x = (split + side * room.hw) / 2
+    room.obstacle(H_BLOCK, rng.uniform(-1.0, 1.0), hall[0], rng.uniform(1.6, 2.2), 2.0, rng.uniform(1.4, 2.0))
+    for lane_x, a, b in ((room.spawn_x, SPAWN_Z + CLEAR_START + 1, z1 - 2), (room.exit_x, z2 + 2, L - CLEAR_EXIT - 1)):
+        z = a + rng.uniform(0.0, 1.5)
+        while z < b:
+            room.obstacle(H_BOX, lane_x + rng.uniform(-1.5, 1.5), z, 1.3, 1.4, 1.3)
+            z += rng.uniform(6.0, 7.5)
+
+
+def layout_gatehouse(room):
+    # Thick walls across the room with one gate in each, crates between them.
+    rng, L = room.rng, room.length
+    walls = [L / 2] if L < 34 else [L / 3 + 1, 2 * L / 3]
+    for zw in walls:
+        zw += rng.uniform(-1.0, 1.0)
+        gate, xg = rng.uniform(3.6, 4.6), rng.uniform(-3.0, 3.0)
+        room.mass(-room.hw - 1.0, zw - 1.2, xg - gate / 2, zw + 1.2)
+        room.mass(xg + gate / 2, zw - 1.2, room.hw + 1.0, zw + 1.2)
+    for _ in range(int(room.length * 0.5)):
+        s = rng.uniform(1.2, 1.8)
+        room.obstacle(H_CRATE, rng.uniform(-room.hw + 1, room.hw - 1),
+                      rng.uniform(SPAWN_Z + CLEAR_START, L - CLEAR_EXIT), s, 1.3, s, spacing=2.0)
+
+
+# name -> (builder, whether a boss fits: the middle stays open round its place)
+LAYOUTS = {
+    "pillar_rows": (layout_pillar_rows, True),
+    "side_cover": (layout_side_cover, False),
+    "crate_scatter": (layout_crate_scatter, True),
+    "center_block": (layout_center_block, False),
+    "pillar_arena": (layout_pillar_arena, True),
+    "ring_arena": (layout_ring_arena, True),
+    "zigzag": (layout_zigzag, False),
+    "twin_lanes": (layout_twin_lanes, False),
+    "bunkers": (layout_bunkers, True),
+    "forest": (layout_forest, True),
+    "l_turn": (layout_l_turn, False),
+    "side_chamber": (layout_side_chamber, False),
+    "plaza": (layout_plaza, False),
+    "s_bend": (layout_s_bend, False),
+    "gatehouse": (layout_gatehouse, False),
+}
+
+# The tutorial's level: open corridors, so the guide line to the exit runs straight.
+FIRST_LEVEL_LAYOUTS = ["pillar_rows", "side_cover"]
+# Layouts that start the player in a lane half the room wide: never a level's first room, which
+# opens the full width so a player can take their bearings before the shapes begin.
+NARROW_START = ["l_turn", "side_chamber", "plaza", "s_bend"]
+
+
+class LayoutPlanner:
+    """Picks each campaign room's layout in play order: never one used by another room of the same
+    level or by the level before (the last level of a world comes before the next world's first),
+    the least used so far first, ties broken by a seeded draw."""
+
+    def __init__(self):
+        self.rng = random.Random(4242)
+        self.uses = {name: 0 for name in LAYOUTS}
+        self.level = None
+        self.current = []
+        self.previous = []
+
+    def pick(self, world, level, room_index, is_boss_room):
+        if self.level != (world, level):
+            self.level = (world, level)
+            self.previous, self.current = self.current, []
+        names = FIRST_LEVEL_LAYOUTS if (world, level) == (0, 0) else LAYOUTS
+        allowed = [n for n in names
+                   if (LAYOUTS[n][1] or not is_boss_room) and not (room_index == 0 and n in NARROW_START)
+                   and n not in self.current and n not in self.previous]
+        if not allowed:
+            raise RuntimeError(f"no layout left for world {world} level {level}")
+        # Rooms without a boss leave the boss-friendly layouts for the boss rooms when they can.
+        cost = lambda n: (self.uses[n] + (0.5 if LAYOUTS[n][1] and not is_boss_room else 0.0), self.rng.random())
+        name = min(allowed, key=cost)
+        self.uses[name] += 1
+        self.current.append(name)
+        return name
+
+
+LAYOUT_PLAN = LayoutPlanner()
+BOSS_CLEARANCE = 3.0  # no obstacle this close to where the boss stands
+
+
+def build_layout(room, world, level, room_index, is_boss_room):
+    """The room's shell and its planned layout; a boss room keeps the boss's place open."""
+    room.shell()
+    if is_boss_room:
+        room.reserved.append((0.0, room.length * 0.7, BOSS_CLEARANCE))
+    room.layout = LAYOUT_PLAN.pick(world, level, room_index, is_boss_room)
+    LAYOUTS[room.layout][0](room)
+
 
 
 def campaign_room(rng, world, level, room_index, rooms, is_boss_room, boss_kind, chest_kind):
     length = 40 + rng.randint(0, 5) if is_boss_room else rng.randint(25, 42)
     room = Room(rng, length)
-    room.shell()
-    if is_boss_room:
-        room.layout_arena()
-    else:
-        getattr(room, "layout_" + LAYOUTS[(level + room_index + world) % len(LAYOUTS)])()
+    build_layout(room, world, level, room_index, is_boss_room)
     room.decorate(6 + rng.randint(0, 4))
     pool = enemy_pool(world, level)
     if is_boss_room:
@@ -449,6 +741,7 @@ def endless_world():
     L = ARENA_LENGTH
     room = Room(rng, L, ARENA_HALF_WIDTH)
     room.shell(closed_start=True)
+    room.layout = "endless_arena"
     room.blocked.append(BACK_WALL)
     for cover in ARENA_COVER:
         if not room.obstacle(*cover):

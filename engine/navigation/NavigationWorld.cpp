@@ -206,6 +206,33 @@ void NavigationWorld::ClearNavMeshData(const NavMeshSurface* source) {
     if (impl->dataSource == source && impl->mesh) SetNavMeshData(nullptr);
 }
 
+void NavigationWorld::AppendBoundaryEdges(std::vector<std::pair<Vector3, Vector3>>& edges) const {
+    if (!impl->mesh) return;
+    const dtNavMesh& mesh = *impl->mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (tile == nullptr || tile->header == nullptr) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            for (int j = 0; j < poly.vertCount; ++j) {
+                bool open = poly.neis[j] == 0;
+                if ((poly.neis[j] & DT_EXT_LINK) != 0) {
+                    // An edge on a tile border is open unless a link crosses it to the next tile.
+                    open = true;
+                    for (unsigned int k = poly.firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+                        if (tile->links[k].edge == j) open = false;
+                    }
+                }
+                if (!open) continue;
+                const float* a = &tile->verts[poly.verts[j] * 3];
+                const float* b = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];
+                edges.emplace_back(Vector3{a[0], a[1], a[2]}, Vector3{b[0], b[1], b[2]});
+            }
+        }
+    }
+}
+
 bool NavigationWorld::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const {
     hit = NavMeshHit{};
     if (!Math::IsFinite(point) || !std::isfinite(maxDistance)) {

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -84,6 +85,10 @@ public:
     static constexpr int MaxPathPolygons = 256;
     static constexpr int MaxPathCorners = 128;
     bool CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
+    // The mesh's outline: every polygon edge with no polygon on its other side (walls, obstacles,
+    // the rim of the floor), as point pairs appended to `edges`. Nothing without a mesh. For maps
+    // and debugging, not for the frame.
+    void AppendBoundaryEdges(std::vector<std::pair<Vector3, Vector3>>& edges) const;
 
     // --- builds
     using BuildCallback = std::function<void(NavMeshBuildResult&)>;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavMesh.h"
 #include "game/level/BaseDropBehaviour.h"
 #include "game/level/CurrencyDropItem.h"
 #include "game/level/CustomDropItem.h"
@@ -19,6 +20,20 @@ namespace {
 
 void PlaySound(const char* name) {
     if (Engine::Runtime* runtime = Engine::Runtime::TryCurrent()) Engine::AudioSystem::Get(*runtime).Play(name, 1.0f);
+}
+
+// How far from the walkable mesh a landing point may be and still count as on it (a voxel and the
+// mesh's height error, as the content checker allows for slots).
+constexpr float LandingOnMeshTolerance = 0.3f;
+
+// Where a pickup thrown at `target` comes down: there when it is walkable floor, else the nearest
+// walkable point (an enemy killed against a wall would otherwise drop its coins into it). Without
+// a mesh nearby (menus, tests without navigation) the target is kept.
+Engine::Vector3 WalkableLanding(Engine::Vector3 target) {
+    Engine::NavMeshHit hit;
+    if (Engine::NavMesh::SamplePosition(target, LandingOnMeshTolerance, hit)) return target;
+    if (!Engine::NavMesh::SamplePosition(target, Drop::LandingSearchRadius, hit)) return target;
+    return {hit.position.x, target.y, hit.position.z};
 }
 
 }  // namespace
@@ -98,7 +113,8 @@ Engine::GameObject* Drop::DropItem(const DropData& dropData, Engine::Vector3 spa
 
     const float distance = random.Range(MinLandingRadius * animation->radius, MaxLandingRadius * animation->radius);
     const float angle = random.Range(0.0f, 2.0f * Engine::Math::Pi);
-    const Engine::Vector3 target = spawnPosition + Engine::Vector3(std::cos(angle), 0.0f, std::sin(angle)) * distance;
+    const Engine::Vector3 target =
+        WalkableLanding(spawnPosition + Engine::Vector3(std::cos(angle), 0.0f, std::sin(angle)) * distance);
 
     item->Initialise(dropData, availableToPickDelay, autoPickDelay, false);
     item->Throw(target + Engine::Vector3(0.0f, LandingLift, 0.0f), animation->fallAnimationCurve,

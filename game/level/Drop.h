@@ -36,6 +36,9 @@ public:
     static constexpr float MaxLandingRadius = 1.2f;
     // Pieces land this far above their target height.
     static constexpr float LandingLift = 0.1f;
+    // A landing point off the walkable floor (inside a wall or an obstacle the throw crossed)
+    // moves to the nearest walkable point within this distance, so the character can reach it.
+    static constexpr float LandingSearchRadius = 4.0f;
     // Sounds of collecting.
     static constexpr const char* CoinPickSound = "coinPick";
     static constexpr const char* HealPickSound = "heal";

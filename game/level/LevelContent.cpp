@@ -4,10 +4,12 @@
 #include "engine/content/TemplateLibrary.h"
 #include "game/enemies/EnemyType.h"
 #include "game/level/LevelSave.h"
+#include "game/level/RoomNavigationCheck.h"
 
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace Kelvarin::LevelSystem {
@@ -240,6 +242,38 @@ struct Checker {
                                            std::string(EnumName(world->worldType))));
                 }
                 World(*world, list == &database->WuJinWorlds());
+            }
+        }
+        Layouts(*database);
+    }
+
+    // A player should not meet the same room layout twice in one level or in the next one: the
+    // campaign is played world after world, so the last level of a world comes before the first
+    // of the next. Rooms without a layout name are left out.
+    void Layouts(const LevelsDatabase& database) {
+        struct Use {
+            std::string where;  // "World_01 /levels/3/rooms/1"
+        };
+        std::map<std::string, Use> previous;  // the level before, by layout
+        for (const auto& world : database.Worlds()) {
+            for (size_t i = 0; i < world->levels.size(); ++i) {
+                std::map<std::string, Use> current;
+                const std::vector<RoomData>& rooms = world->levels[i].Rooms();
+                for (size_t j = 0; j < rooms.size(); ++j) {
+                    const std::string& layout = rooms[j].layout;
+                    if (layout.empty()) continue;
+                    const std::string path = fmt::format("/levels/{}/rooms/{}/layout", i, j);
+                    const std::string map = RoomMapFileName(world->Name(), i, j);
+                    if (auto same = current.find(layout); same != current.end()) {
+                        errors.push_back(Error(world->File(), path, "a layout no other room of the level uses",
+                                               fmt::format("\"{}\", also in {}; see map {}", layout, same->second.where, map)));
+                    } else if (auto before = previous.find(layout); before != previous.end()) {
+                        errors.push_back(Error(world->File(), path, "a layout the level before does not use",
+                                               fmt::format("\"{}\", also in {}; see map {}", layout, before->second.where, map)));
+                    }
+                    current.try_emplace(layout, Use{fmt::format("{} /levels/{}/rooms/{}", world->Name(), i, j)});
+                }
+                previous = std::move(current);
             }
         }
     }

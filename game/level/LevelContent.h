@@ -36,7 +36,8 @@ struct LevelContentLoad {
 // `templates` is given), item hashes resolve in their world, at most one chest slot per room, chest
 // kinds and level types have settings, every world has levels and every level rooms, campaign
 // rooms hold designer enemies (the exit opens on the last kill) and boss levels a boss, endless
-// rooms hold spawn anchors and enemy samples (no boss among the samples), world types are unique.
+// rooms hold spawn anchors and enemy samples (no boss among the samples), world types are unique,
+// and no room layout comes twice in a level or in two levels played one after the other.
 [[nodiscard]] std::vector<Engine::ContentError> CheckLevelContent(const GameSettings& settings,
                                                                   const Engine::TemplateLibrary* templates);
 

@@ -8,6 +8,7 @@ const std::vector<ChestEntityData>& RoomData::Chests() const {
 }
 
 void ReadJson(const Engine::JsonReader& reader, RoomData& out) {
+    out.layout = reader.Optional<std::string>("layout", std::string());
     out.spawnPoint = reader.Required<Engine::Vector3>("spawnPoint");
     out.exitPoint = reader.Required<Engine::Vector3>("exitPoint");
     out.enemyEntities = reader.Optional<std::vector<EnemyEntityData>>("enemyEntities", {});

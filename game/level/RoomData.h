@@ -11,6 +11,9 @@
 namespace Kelvarin::LevelSystem {
 
 struct RoomData {
+    // The name of the obstacle layout the room was built from (content tools check that a player
+    // does not meet the same one twice in a row); empty when the designer gave none.
+    std::string layout;
     Engine::Vector3 spawnPoint{0.0f};
     Engine::Vector3 exitPoint{0.0f};
     std::vector<EnemyEntityData> enemyEntities;

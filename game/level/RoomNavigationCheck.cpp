@@ -31,6 +31,16 @@ ContentError Error(const WorldData& world, std::string path, std::string expecte
     return ContentError{world.File(), std::move(path), std::move(expected), std::move(got), 0, 0};
 }
 
+// Every room error ends with the picture to look at.
+struct RoomErrors {
+    const WorldData& world;
+    std::string map;
+    std::vector<ContentError>& errors;
+    void Add(std::string path, std::string expected, std::string got) {
+        errors.push_back(Error(world, std::move(path), std::move(expected), std::move(got) + "; see map " + map));
+    }
+};
+
 // The room's scenery and back wall as the room loader places them, under a root with the level's
 // navigation surface. Destroys what it built.
 class RoomBuild final {
@@ -108,16 +118,15 @@ private:
 };
 
 struct RoomChecker {
-    const WorldData& world;
+    RoomErrors& errors;
     RoomBuild& build;
-    std::vector<ContentError>& errors;
     std::optional<Vector3> spawn;  // the spawn point on the mesh; none when it is off it
     std::vector<Vector3> corners;
 
-    // One point a wave enemy stands on or walks to.
+    // One point an enemy stands on or walks to, a chest stands on or the player walks to.
     void Slot(Vector3 p, const std::string& path) {
         if (const std::string obstacle = build.ObstacleAt(p); !obstacle.empty()) {
-            errors.push_back(Error(world, path, "a point outside every obstacle", Point(p) + " inside " + obstacle));
+            errors.Add(path, "a point outside every obstacle", Point(p) + " inside " + obstacle);
             return;
         }
         Engine::NavMeshHit hit;
@@ -126,8 +135,7 @@ struct RoomChecker {
             if (Engine::NavMesh::SamplePosition(p, NearbyFloorSearch, hit)) {
                 got = Point(p) + fmt::format(", {:.2f} from the nearest walkable point {}", hit.distance, Point(hit.position));
             }
-            errors.push_back(Error(world, path, fmt::format("a point on the navigation mesh (within {:g})", SlotOnMeshTolerance),
-                                   got));
+            errors.Add(path, fmt::format("a point on the navigation mesh (within {:g})", SlotOnMeshTolerance), got);
             return;
         }
         if (!spawn) return;  // reported once, on the spawn point
@@ -136,57 +144,71 @@ struct RoomChecker {
         const float shortBy = found ? Engine::Math::Distance(Engine::Math::Flat(corners.back()), Engine::Math::Flat(hit.position))
                                     : NearbyFloorSearch;
         if (!found || shortBy > SlotOnMeshTolerance) {
-            errors.push_back(Error(world, path, "a point the character can walk to from the spawn point",
-                                   found ? fmt::format("{}, cut off: the walk ends {:.2f} short of it at {}", Point(p), shortBy,
-                                                       Point(corners.back()))
-                                         : Point(p) + ", no path from the spawn point"));
+            errors.Add(path, "a point the character can walk to from the spawn point",
+                       found ? fmt::format("{}, cut off: the walk ends {:.2f} short of it at {}", Point(p), shortBy,
+                                           Point(corners.back()))
+                             : Point(p) + ", no path from the spawn point");
         }
     }
 };
 
-void CheckRoom(const GameSettings& settings, const WorldData& world, const RoomData& room, const std::string& path,
-               std::vector<ContentError>& errors) {
+void CheckRoom(const GameSettings& settings, const WorldData& world, const RoomData& room, size_t levelIndex, size_t roomIndex,
+               bool endless, std::vector<ContentError>& list) {
+    const std::string path = fmt::format("/levels/{}/rooms/{}", levelIndex, roomIndex);
+    RoomErrors errors{world, RoomMapFileName(world.Name(), levelIndex, roomIndex), list};
     RoomBuild build(settings, world, room);
     if (const std::optional<std::string> failed = build.BuildNavMesh()) {
-        errors.push_back(Error(world, path + "/itemEntities", "scenery whose floor builds a navigation mesh", *failed));
+        errors.Add(path + "/itemEntities", "scenery whose floor builds a navigation mesh", *failed);
         return;
     }
-    RoomChecker checker{world, build, errors, std::nullopt, {}};
+    RoomChecker checker{errors, build, std::nullopt, {}};
     Engine::NavMeshHit hit;
     if (Engine::NavMesh::SamplePosition(room.spawnPoint, SlotOnMeshTolerance, hit)) {
         checker.spawn = hit.position;
     } else {
-        errors.push_back(Error(world, path + "/spawnPoint",
-                               fmt::format("a spawn point on the navigation mesh (within {:g})", SlotOnMeshTolerance),
-                               Point(room.spawnPoint)));
+        errors.Add(path + "/spawnPoint", fmt::format("a spawn point on the navigation mesh (within {:g})", SlotOnMeshTolerance),
+                   Point(room.spawnPoint));
     }
+    // Endless waves stand at the anchors; campaign rooms place their designer enemies as they are.
+    const EnemyUsage placed = endless ? EnemyUsage::AnchorPoint : EnemyUsage::Config;
     for (size_t k = 0; k < room.enemyEntities.size(); ++k) {
         const EnemyEntityData& slot = room.enemyEntities[k];
-        if (slot.Usage != EnemyUsage::AnchorPoint) continue;  // samples lend only their kind
+        if (slot.Usage != placed) continue;  // samples lend only their kind
         const std::string slotPath = fmt::format("{}/enemyEntities/{}", path, k);
         checker.Slot(slot.Position, slotPath + "/Position");
         for (size_t i = 0; i < slot.PathPoints.size(); ++i) {
             checker.Slot(slot.PathPoints[i], fmt::format("{}/PathPoints/{}", slotPath, i));
         }
     }
+    if (endless) return;  // the endless exit stays shut while the waves run
+    const std::vector<ChestEntityData>& chests = room.Chests();
+    for (size_t k = 0; k < chests.size(); ++k) {
+        if (chests[k].IsInited) checker.Slot(chests[k].Position, fmt::format("{}/chestEntities/{}/Position", path, k));
+    }
+    checker.Slot(room.exitPoint, path + "/exitPoint");
 }
 
 }  // namespace
 
-std::vector<ContentError> CheckEndlessRoomNavigation(const GameSettings& settings) {
+std::vector<ContentError> CheckRoomNavigation(const GameSettings& settings) {
     ENGINE_ASSERT(Engine::Runtime::TryCurrent() != nullptr, "the room check builds its rooms in the current runtime");
     std::vector<ContentError> errors;
     const LevelsDatabase* database = settings.GetLevelsDatabase();
     if (database == nullptr) return errors;  // its loading already said why
-    for (const auto& world : database->WuJinWorlds()) {
-        for (size_t i = 0; i < world->levels.size(); ++i) {
-            const std::vector<RoomData>& rooms = world->levels[i].Rooms();
-            for (size_t j = 0; j < rooms.size(); ++j) {
-                CheckRoom(settings, *world, rooms[j], fmt::format("/levels/{}/rooms/{}", i, j), errors);
+    for (const auto* list : {&database->Worlds(), &database->WuJinWorlds()}) {
+        const bool endless = list == &database->WuJinWorlds();
+        for (const auto& world : *list) {
+            for (size_t i = 0; i < world->levels.size(); ++i) {
+                const std::vector<RoomData>& rooms = world->levels[i].Rooms();
+                for (size_t j = 0; j < rooms.size(); ++j) CheckRoom(settings, *world, rooms[j], i, j, endless, errors);
             }
         }
     }
     return errors;
+}
+
+std::string RoomMapFileName(const std::string& worldName, size_t levelIndex, size_t roomIndex) {
+    return fmt::format("{}/level-{:02}-room-{}.png", worldName, levelIndex + 1, roomIndex + 1);
 }
 
 }  // namespace Kelvarin::LevelSystem

@@ -191,3 +191,38 @@ TEST(NavMeshCalculatePath, NoMeshOffMeshEndsOrBadInputGiveFalseAndNoCorners) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// The outline maps draw: only edges with no polygon beyond them, so the floor's rim and the hole
+// round an obstacle, never the seams between the mesh's own polygons.
+TEST(NavMeshOutline, BoundaryEdgesRunAlongTheRimAndRoundObstaclesOnly) {
+    Runtime runtime;
+    std::vector<std::pair<Vector3, Vector3>> edges;
+    NavigationWorld::For(runtime).AppendBoundaryEdges(edges);
+    EXPECT_TRUE(edges.empty()) << "no mesh, no outline";
+
+    NavigationWorld& world = NavTest::Install(runtime, [](NavMeshBuildSources& s) {
+        NavTest::AddFloor(s, 10.0f, 10.0f);
+        NavTest::AddBlock(s, {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    });
+    world.AppendBoundaryEdges(edges);
+    ASSERT_FALSE(edges.empty());
+    float rim = 0.0f, hole = 0.0f;
+    for (const auto& [a, b] : edges) {
+        for (Vector3 p : {a, b, (a + b) * 0.5f}) {
+            // The rim stands about 0.7 inside the floor's edge (5), the hole about 0.7 outside
+            // the block's (1): nothing of the outline lies between, where the seams run.
+            const float ring = std::max(std::fabs(p.x), std::fabs(p.z));
+            EXPECT_TRUE(ring > 3.8f || ring < 2.2f) << p.x << "," << p.z;
+        }
+        const float length = Math::Distance(a, b);
+        (std::max(std::fabs(a.x), std::fabs(a.z)) > 3.0f ? rim : hole) += length;
+    }
+    EXPECT_GT(rim, 4.0f * 7.5f);
+    EXPECT_GT(hole, 4.0f * 2.0f);
+}
+
+}  // namespace
+}  // namespace Engine

@@ -4,6 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Collider.h"
 #include "game/level/ActiveRoom.h"
 #include "game/level/Drop.h"
@@ -112,6 +115,32 @@ TEST(Pickup, FliesInAnArcToAPointAroundTheSpawnAndOpensItsTriggerAfterThePickDel
     EXPECT_EQ(LevelController::LastLevelMoneyCollected(), 5);
     EXPECT_EQ(CurrenciesController::Get(CurrencyType::Coin), 0);  // held back until the level ends
     EXPECT_EQ(world.hudCoins, 5);
+}
+
+// An enemy killed against a wall throws its coins all round; those that would come down inside
+// the wall land on the walkable floor beside it instead, where the character can pick them up.
+TEST(Pickup, ThrowsThatWouldLandInAWallComeDownOnTheNearestWalkableFloor) {
+    PickupWorld world;
+    Engine::NavMeshBuildSources sources;
+    sources.AddBox({0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}, Engine::Math::Identity(), Engine::NavMeshSourceRole::Walkable);
+    // A wall from x = 0.3 eastwards: with the agent radius the floor ends near x = -0.2.
+    sources.AddBox({5.3f, 1.25f, 0.0f}, {10.0f, 2.5f, 20.0f}, Engine::Math::Identity(), Engine::NavMeshSourceRole::Obstacle);
+    Engine::NavMeshBuildResult built = Engine::NavMeshBuilder::Build(sources, {});
+    ASSERT_NE(built.data, nullptr) << built.error;
+    ASSERT_TRUE(Engine::NavigationWorld::For(world.world.runtime).SetNavMeshData(built.data));
+
+    std::vector<ItemDropBehaviour*> coins;
+    for (int i = 0; i < 24; ++i) coins.push_back(&world.Throw(Coins(1)));
+    world.Settle();
+    int movedOutOfTheWall = 0;
+    for (const ItemDropBehaviour* coin : coins) {
+        const Vector3 landed = coin->GetTransform().Position();
+        Engine::NavMeshHit hit;
+        EXPECT_TRUE(Engine::NavMesh::SamplePosition({landed.x, 0.0f, landed.z}, 0.3f, hit)) << landed.x << "," << landed.z;
+        EXPECT_NEAR(landed.y, Drop::LandingLift, 1e-3f);
+        movedOutOfTheWall += landed.x > -0.5f ? 1 : 0;
+    }
+    EXPECT_GT(movedOutOfTheWall, 0) << "about half the throws head into the wall";
 }
 
 TEST(Pickup, ACollectedPickupFliesToTheCharacterThenGoesBackToItsPool) {

@@ -1,4 +1,5 @@
-// The shipped content: level 1-1 builds its first room and the room is walkable.
+// The shipped content: level 1-1 builds its first room and the room is walkable; the campaign's
+// rooms vary their layouts.
 #include "engine/content/ComponentFields.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -88,6 +90,33 @@ TEST(ShippedRoom, LevelOneOneBuildsItsFirstRoomOnAWalkableFloor) {
 
     LevelController::Reset();
     Engine::ContentLibrary::ClearCurrent();
+}
+
+// The content checker proves the no-repeat rule on any data; the shipped campaign must also have
+// enough layouts that rooms feel different, and name every room's layout so the rule can bite.
+TEST(ShippedRoom, CampaignRoomsNameTheirLayoutsAndUseAtLeastTwelveWithoutRepeats) {
+    if (!std::filesystem::exists(std::filesystem::path(STRANDFIRE_DATA_DIR) / GameSettingsFile)) {
+        GTEST_SKIP() << "no shipped level content";
+    }
+    Engine::ContentLibrary content{STRANDFIRE_DATA_DIR};
+    LevelContentLoad load = LoadLevelContent(content);
+    ASSERT_TRUE(load.errors.empty()) << Engine::FormatErrors(load.errors);
+    std::set<std::string> layouts;
+    for (const auto& world : load.settings->GetLevelsDatabase()->Worlds()) {
+        for (size_t i = 0; i < world->levels.size(); ++i) {
+            for (size_t j = 0; j < world->levels[i].Rooms().size(); ++j) {
+                const std::string& layout = world->levels[i].Rooms()[j].layout;
+                EXPECT_FALSE(layout.empty()) << world->Name() << " level " << i << " room " << j;
+                layouts.insert(layout);
+            }
+        }
+    }
+    EXPECT_GE(layouts.size(), 12u);
+    std::vector<Engine::ContentError> repeats;
+    for (const Engine::ContentError& e : CheckLevelContent(*load.settings, nullptr)) {
+        if (e.Path.ends_with("/layout")) repeats.push_back(e);
+    }
+    EXPECT_TRUE(repeats.empty()) << Engine::FormatErrors(repeats);
 }
 
 }  // namespace
