@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -249,20 +250,34 @@ RunResult Application::RunWindowed() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);  // the shadows' shade goes through it
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    s.window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width, options.Height, flags);
-    if (s.window == nullptr) {
-        Log::ErrorF("[Application]: cannot open a window: {}", SDL_GetError());
+    const int wantedSamples = options.AntialiasingSamples > 1 ? std::min(options.AntialiasingSamples, 16) : 0;
+    // With samples first; a driver without multisampled windows refuses the window or the
+    // context, and the same window without them follows.
+    for (const int samples : {wantedSamples, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        s.window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width, options.Height, flags);
+        if (s.window != nullptr) s.context = SDL_GL_CreateContext(s.window);
+        if (s.context != nullptr) break;
+        const std::string reason = SDL_GetError();
+        if (s.window != nullptr) SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+        if (samples > 0) {
+            Log::InfoF("[Application]: no {}x antialiased window here ({}); drawing without", samples, reason);
+            continue;
+        }
+        Log::ErrorF("[Application]: cannot open a window with an OpenGL 3.3 core context: {}", reason);
         s.Shutdown();
         return RunResult::GraphicsFailed;
     }
-    s.context = SDL_GL_CreateContext(s.window);
-    if (s.context == nullptr) {
-        Log::ErrorF("[Application]: cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
-        s.Shutdown();
-        return RunResult::GraphicsFailed;
-    }
+    int gotSamples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &gotSamples);
+    stats.AntialiasingSamples = gotSamples > 1 ? gotSamples : 0;
+    if (stats.AntialiasingSamples > 0) Log::InfoF("[Application]: antialiasing {}x MSAA", stats.AntialiasingSamples);
+    else Log::Info(wantedSamples > 0 ? "[Application]: antialiasing off (the machine gives no samples)" : "[Application]: antialiasing off");
     s.vsyncActive = options.VSync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.VSync) SDL_GL_SetSwapInterval(0);
 
