@@ -14,6 +14,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "game/analytics/GameTracker.h"
+#include "game/core/GraphicsSettings.h"
 #include "game/startup/GameContent.h"
 #include "game/startup/GameBootstrap.h"
 
@@ -106,6 +107,7 @@ bool GameSession::Impl::Start() {
         std::make_shared<Kelvarin::JsonLinesTrackerSink>(dataFolder->PathOf("analytics.jsonl").string()));
 
     appOptions = ToApplicationOptions(options, dataFolder->Root());
+    appOptions.AntialiasingSamples = options.antialiasing.value_or(Kelvarin::GraphicsSettings::Load(*content).antialiasing);
     if (!appOptions.Headless && !HasDisplay() && appOptions.ScreenshotPath.empty()) {
         std::fprintf(stderr, "strandfire: no display found; running headless instead (see --help)\n");
         appOptions.Headless = true;
