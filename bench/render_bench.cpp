@@ -2,7 +2,8 @@
 // 200 bullets with trails, 40 obstacles, particle bursts and a full interface (30 quads,
 // 15 texts), drawn for a few seconds with vsync off. Prints "fps: N" as its last line.
 //   render_bench [--seconds S] [--width W] [--height H] [--screenshot FILE (frame 120)]
-//                [--msaa N (samples, 0: off; default 4)] [--no-shadows]
+//                [--msaa N (samples; default 0, off, so the figure compares with earlier runs;
+//                 4 draws the game's shipped antialiasing)] [--no-shadows]
 // Without a display it draws through SDL's offscreen driver.
 //
 // The shadows' cost is measured in the same run, so both sides see the same machine: after a
@@ -290,7 +291,7 @@ int main(int argc, char** argv) {
     int width = 1280;
     int height = 720;
     std::string screenshot;
-    int msaa = 4;
+    int msaa = 0;
     bool shadows = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-shadows") == 0) shadows = false;
