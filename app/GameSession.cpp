@@ -108,6 +108,7 @@ bool GameSession::Impl::Start() {
 
     appOptions = ToApplicationOptions(options, dataFolder->Root());
     appOptions.AntialiasingSamples = options.antialiasing.value_or(Kelvarin::GraphicsSettings::Load(*content).antialiasing);
+    appOptions.AntialiasingOnSoftwareGL = options.antialiasing.has_value();
     if (!appOptions.Headless && !HasDisplay() && appOptions.ScreenshotPath.empty()) {
         std::fprintf(stderr, "strandfire: no display found; running headless instead (see --help)\n");
         appOptions.Headless = true;

@@ -323,6 +323,7 @@ int main(int argc, char** argv) {
     options.Title = "render_bench";
     options.VSync = false;
     options.AntialiasingSamples = msaa;
+    options.AntialiasingOnSoftwareGL = true;  // measured where asked, software GL or not
     options.MaxSeconds = seconds;
     options.ScreenshotPath = screenshot;
     options.ScreenshotFrame = screenshot.empty() ? 0 : 120;

@@ -33,8 +33,11 @@ struct ApplicationOptions {
     int TargetFrameRate = 0;  // frames per second; 0: as fast as vsync (or the machine) allows
     bool Fullscreen = false;
     // Multisampled edges: samples per pixel (0 or 1: off). A machine that cannot give them gets
-    // a window without, and the log says so.
+    // a window without, and the log says which it got.
     int AntialiasingSamples = 4;
+    // A software rasteriser (Mesa's llvmpipe) pays for every sample on the CPU: it draws without
+    // them unless this asks for them anyway (an explicit --msaa, a benchmark of their cost).
+    bool AntialiasingOnSoftwareGL = false;
     bool Headless = false;
     float HeadlessFrameSeconds = 1.0f / 60.0f;
     float MaxFrameDeltaSeconds = 0.1f;  // a stalled frame does not jump the game further than this
