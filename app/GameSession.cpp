@@ -20,6 +20,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/analytics/GameTracker.h"
 #include "game/persistence/GameUtil.h"
+#include "game/core/GraphicsSettings.h"
 #include "game/startup/GameContent.h"
 #include "game/startup/GameBootstrap.h"
 
@@ -223,6 +224,8 @@ bool GameSession::Impl::Start() {
         std::make_shared<Kelvarin::JsonLinesTrackerSink>(dataFolder->PathOf("analytics.jsonl").string()));
 
     appOptions = ToApplicationOptions(options, dataFolder->Root());
+    appOptions.AntialiasingSamples = options.antialiasing.value_or(Kelvarin::GraphicsSettings::Load(*content).antialiasing);
+    appOptions.AntialiasingOnSoftwareGL = options.antialiasing.has_value();
     if (!appOptions.Headless && !HasDisplay() && appOptions.ScreenshotPath.empty()) {
         std::fprintf(stderr, "strandfire: no display found; running headless instead (see --help)\n");
         appOptions.Headless = true;

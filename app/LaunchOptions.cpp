@@ -148,6 +148,13 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             return "";
         });
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles it)");
+    std::string msaa;
+    app.add_option("--msaa", msaa, "Antialiased edges with N samples per pixel; 0 turns them off (default: the content's Settings/Graphics.json)")
+        ->type_name("N")
+        ->check(rule("expected 0 (off), 2, 4 or 8", [](const std::string& v) {
+            const std::optional<int> n = ParseWhole<int>(v);
+            return n && (*n == 0 || *n == 2 || *n == 4 || *n == 8);
+        }));
     app.add_flag("--quiet", o.quiet, "Print only errors and the summary");
     app.add_flag("--autoplay", o.autoplay, "Let the pilot play: it presses play on the main menu");
     app.add_flag("--endless", o.endless,
@@ -184,6 +191,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         if (!seconds.empty()) o.seconds = ParseSeconds(seconds);
         if (!seed.empty()) o.seed = *ParseWhole<std::uint64_t>(seed);
         if (!o.language.empty()) o.language = LocaleOfLanguageValue(o.language);
+        if (!msaa.empty()) o.antialiasing = ParseWhole<int>(msaa);
         if (!window.empty()) {
             char x = 0;
             (void)std::sscanf(window.c_str(), "%d%c%d", &o.windowWidth, &x, &o.windowHeight);

@@ -22,6 +22,7 @@ struct LaunchOptions {
     int windowWidth = 540;            // --window WxH: a phone held upright unless asked otherwise
     int windowHeight = 960;
     bool fullscreen = false;
+    std::optional<int> antialiasing;  // --msaa N: samples per pixel, 0 off; unset: Settings/Graphics.json
     bool quiet = false;
     bool autoplay = false;            // the pilot presses the buttons a player presses
     bool endless = false;             // with autoplay: endless runs once the mode is open

@@ -2,7 +2,14 @@
 // 200 bullets with trails, 40 obstacles, particle bursts and a full interface (30 quads,
 // 15 texts), drawn for a few seconds with vsync off. Prints "fps: N" as its last line.
 //   render_bench [--seconds S] [--width W] [--height H] [--screenshot FILE (frame 120)]
+//                [--msaa N (samples; default 0, off, so the figure compares with earlier runs;
+//                 4 draws the game's shipped antialiasing)] [--no-shadows]
 // Without a display it draws through SDL's offscreen driver.
+//
+// The shadows' cost is measured in the same run, so both sides see the same machine: after a
+// warm-up, every fourth half second is drawn without shadows, and the line "shadows: ..." compares
+// those frames with the others. "fps: N" counts only frames drawn with shadows (all frames with
+// --no-shadows), the look the game ships.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,6 +24,7 @@
 #include "engine/render/WorldSpaceUi.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -150,7 +158,9 @@ void BuildRoom(Runtime& runtime) {
         GameObject& bullet = GameObject::Create("Bullet");
         bullet.GetTransform().SetPosition({rng.Range(-12.0f, 12.0f), 1.0f, rng.Range(-12.0f, 12.0f)});
         bullet.GetTransform().SetLocalScale(Vector3{0.2f});
-        bullet.AddComponent<MeshRenderer>("sphere", Color{1.0f, 0.85f, 0.3f}).SharedMaterial.Emission = Color{0.5f, 0.4f, 0.1f};
+        MeshRenderer& look = bullet.AddComponent<MeshRenderer>("sphere", Color{1.0f, 0.85f, 0.3f});
+        look.SharedMaterial.Emission = Color{0.5f, 0.4f, 0.1f};
+        look.SharedMaterial.CastShadows = false;  // as the game's glowing bullets, which are unlit
         auto& trail = bullet.AddComponent<TrailRenderer>();
         trail.Time = 0.15f;
         trail.StartWidth = 0.12f;
@@ -220,6 +230,51 @@ struct Hud {
     }
 };
 
+// Times whole frames (game, draw and swap: a software GL rasterises in the swap) and switches the
+// shadows off for one half second in four.
+class ShadowCostMeter final : public FrameSystem {
+public:
+    using Clock = std::chrono::steady_clock;
+    ShadowCostMeter(RenderWorld& renderWorld, bool compare) : world(renderWorld), comparing(compare) {}
+
+    void OnAfterUpdate(float) override {
+        const Clock::time_point now = Clock::now();
+        if (started) {
+            const double frame = std::chrono::duration<double>(now - last).count();
+            const double since = std::chrono::duration<double>(now - start).count();
+            if (since > WarmUpSeconds) {
+                Side& side = world.Shadows.Enabled ? on : off;
+                side.seconds += frame;
+                ++side.frames;
+            }
+            const int slot = static_cast<int>((since - WarmUpSeconds) / SlotSeconds);
+            world.Shadows.Enabled = !comparing || since < WarmUpSeconds || slot % 4 != 3;
+        } else {
+            start = now;
+            started = true;
+        }
+        last = now;
+    }
+
+    struct Side {
+        double seconds = 0.0;
+        int frames = 0;
+        [[nodiscard]] double Ms() const { return frames > 0 ? seconds * 1000.0 / frames : 0.0; }
+        [[nodiscard]] double Fps() const { return seconds > 0.0 ? frames / seconds : 0.0; }
+    };
+    Side on;
+    Side off;
+
+private:
+    static constexpr double WarmUpSeconds = 0.5;
+    static constexpr double SlotSeconds = 0.5;
+    RenderWorld& world;
+    bool comparing;
+    bool started = false;
+    Clock::time_point start;
+    Clock::time_point last;
+};
+
 class HudTicker final : public FrameSystem {
 public:
     explicit HudTicker(Hud& hudToTick) : hud(hudToTick) {}
@@ -236,11 +291,17 @@ int main(int argc, char** argv) {
     int width = 1280;
     int height = 720;
     std::string screenshot;
+    int msaa = 0;
+    bool shadows = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-shadows") == 0) shadows = false;
+    }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::strtof(argv[++i], nullptr);
         else if (std::strcmp(argv[i], "--width") == 0) width = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--height") == 0) height = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--screenshot") == 0) screenshot = argv[++i];
+        else if (std::strcmp(argv[i], "--msaa") == 0) msaa = std::atoi(argv[++i]);
     }
     Log::SetConsoleEnabled(false);
     Runtime runtime;
@@ -249,6 +310,11 @@ int main(int argc, char** argv) {
     hud.Build(static_cast<float>(width), static_cast<float>(height));
     HudTicker ticker(hud);
     runtime.AddSystem(ticker, 0);
+    RenderWorld& world = RenderWorld::Of(runtime);
+    world.Shadows.Enabled = shadows;
+    // A screenshot shows the shipped look on every frame.
+    ShadowCostMeter meter(world, shadows && screenshot.empty());
+    if (shadows) runtime.AddSystem(meter, 1);
     RenderWorld::Of(runtime).SetScreenUiSource([&] { return &hud.list; });
 
     ApplicationOptions options;
@@ -256,6 +322,8 @@ int main(int argc, char** argv) {
     options.Height = height;
     options.Title = "render_bench";
     options.VSync = false;
+    options.AntialiasingSamples = msaa;
+    options.AntialiasingOnSoftwareGL = true;  // measured where asked, software GL or not
     options.MaxSeconds = seconds;
     options.ScreenshotPath = screenshot;
     options.ScreenshotFrame = screenshot.empty() ? 0 : 120;
@@ -275,6 +343,16 @@ int main(int argc, char** argv) {
                 RenderWorld::Of(runtime).Particles().AliveCount());
     std::printf("per frame: %.2f ms in the frame (game and draw calls), %.2f ms in the swap\n",
                 app.Stats().FrameSeconds * 1000.0 / std::max(1, app.Stats().Frames), app.Stats().PresentSeconds * 1000.0 / std::max(1, app.Stats().Frames));
-    std::printf("fps: %.1f\n", app.Stats().FramesPerSecond());
+    std::printf("antialiasing: %s\n", app.Stats().AntialiasingSamples > 0 ? (std::to_string(app.Stats().AntialiasingSamples) + "x MSAA").c_str() : "off");
+    if (!shadows) {
+        std::printf("shadows: off\n");
+        std::printf("fps: %.1f\n", app.Stats().FramesPerSecond());
+        return 0;
+    }
+    int casters = 0;
+    for (const MeshRenderer* r : world.MeshRenderers()) casters += RenderWorld::CastsShadow(*r, world.Shadows) ? 1 : 0;
+    std::printf("shadows: %d casters; %.2f ms per frame with them (%.1f fps), %.2f ms without (%.1f fps): they cost %.2f ms per frame\n",
+                casters, meter.on.Ms(), meter.on.Fps(), meter.off.Ms(), meter.off.Fps(), meter.on.Ms() - meter.off.Ms());
+    std::printf("fps: %.1f\n", meter.on.Fps());
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -58,6 +59,19 @@ std::string TimestampedScreenshotName() {
     char name[64];
     std::snprintf(name, sizeof(name), "screenshot-%s-%03d.png", stamp, static_cast<int>(millis));
     return name;
+}
+
+// Mesa's CPU rasterisers, asked through the current context without linking GL here.
+bool IsSoftwareRasteriser() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const unsigned char* renderer = getString(GlRenderer);
+    if (renderer == nullptr) return false;
+    const std::string name(reinterpret_cast<const char*>(renderer));
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("Software Rasterizer") != std::string::npos;
 }
 
 }  // namespace
@@ -249,20 +263,46 @@ RunResult Application::RunWindowed() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);  // the shadows' shade goes through it
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    s.window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width, options.Height, flags);
-    if (s.window == nullptr) {
-        Log::ErrorF("[Application]: cannot open a window: {}", SDL_GetError());
+    const int wantedSamples = options.AntialiasingSamples > 1 ? std::min(options.AntialiasingSamples, 16) : 0;
+    // With samples first; a driver without multisampled windows refuses the window or the
+    // context, and the same window without them follows.
+    bool software = false;
+    for (const int samples : {wantedSamples, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        s.window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width, options.Height, flags);
+        if (s.window != nullptr) s.context = SDL_GL_CreateContext(s.window);
+        if (s.context != nullptr && samples > 0 && !options.AntialiasingOnSoftwareGL && IsSoftwareRasteriser()) {
+            // Every sample is shaded, blended and copied by the CPU: a quarter of the frame rate
+            // or worse for smoother edges. The same window without them.
+            software = true;
+            SDL_GL_DeleteContext(s.context);
+            s.context = nullptr;
+            SDL_DestroyWindow(s.window);
+            s.window = nullptr;
+            continue;
+        }
+        if (s.context != nullptr) break;
+        const std::string reason = SDL_GetError();
+        if (s.window != nullptr) SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+        if (samples > 0) {
+            Log::InfoF("[Application]: no {}x antialiased window here ({}); drawing without", samples, reason);
+            continue;
+        }
+        Log::ErrorF("[Application]: cannot open a window with an OpenGL 3.3 core context: {}", reason);
         s.Shutdown();
         return RunResult::GraphicsFailed;
     }
-    s.context = SDL_GL_CreateContext(s.window);
-    if (s.context == nullptr) {
-        Log::ErrorF("[Application]: cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
-        s.Shutdown();
-        return RunResult::GraphicsFailed;
-    }
+    int gotSamples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &gotSamples);
+    stats.AntialiasingSamples = gotSamples > 1 ? gotSamples : 0;
+    if (stats.AntialiasingSamples > 0) Log::InfoF("[Application]: antialiasing {}x MSAA", stats.AntialiasingSamples);
+    else if (software) Log::Info("[Application]: antialiasing off (a software rasteriser draws this window; --msaa asks for it anyway)");
+    else Log::Info(wantedSamples > 0 ? "[Application]: antialiasing off (the machine gives no samples)" : "[Application]: antialiasing off");
     s.vsyncActive = options.VSync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.VSync) SDL_GL_SetSwapInterval(0);
 

@@ -32,6 +32,12 @@ struct ApplicationOptions {
     bool VSync = true;
     int TargetFrameRate = 0;  // frames per second; 0: as fast as vsync (or the machine) allows
     bool Fullscreen = false;
+    // Multisampled edges: samples per pixel (0 or 1: off). A machine that cannot give them gets
+    // a window without, and the log says which it got.
+    int AntialiasingSamples = 4;
+    // A software rasteriser (Mesa's llvmpipe) pays for every sample on the CPU: it draws without
+    // them unless this asks for them anyway (an explicit --msaa, a benchmark of their cost).
+    bool AntialiasingOnSoftwareGL = false;
     bool Headless = false;
     float HeadlessFrameSeconds = 1.0f / 60.0f;
     float MaxFrameDeltaSeconds = 0.1f;  // a stalled frame does not jump the game further than this
@@ -59,6 +65,7 @@ struct RunStats {
     double Seconds = 0.0;  // real time of the loop
     double FrameSeconds = 0.0;    // of which in Runtime::Frame (game, physics, building the draw)
     double PresentSeconds = 0.0;  // of which in the buffer swap (where a software GL rasterises)
+    int AntialiasingSamples = 0;  // of the window the last run drew in; 0: edges not antialiased
     [[nodiscard]] double FramesPerSecond() const { return Seconds > 0.0 ? Frames / Seconds : 0.0; }
 };
 

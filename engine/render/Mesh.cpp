@@ -190,5 +190,22 @@ MeshHandle ByName(std::string_view name) {
     return mesh;
 }
 
+MeshHandle ShadowProxy(const MeshHandle& mesh) {
+    if (!mesh) return mesh;
+    const std::string& name = mesh->Name();
+    if (name != "sphere" && name != "capsule" && name != "cylinder" && name != "cone") return mesh;
+    static std::mutex mutex;
+    static std::unordered_map<std::string, MeshHandle> proxies;
+    std::lock_guard lock(mutex);
+    if (auto it = proxies.find(name); it != proxies.end()) return it->second;
+    MeshHandle proxy;
+    if (name == "sphere") proxy = Sphere(6, 4);
+    else if (name == "capsule") proxy = Capsule(6, 2);
+    else if (name == "cylinder") proxy = Cylinder(6);
+    else proxy = Cone(6);
+    proxies[name] = proxy;
+    return proxy;
+}
+
 }  // namespace Primitives
 }  // namespace Engine

@@ -79,5 +79,11 @@ namespace Primitives {
 // error once and give the box, so a typo in data still shows something.
 [[nodiscard]] MeshHandle ByName(std::string_view name);
 
+// What stands in for `mesh` when its shadow is drawn: the round primitives ("sphere", "capsule",
+// "cylinder", "cone") with fewer segments, since a shadow's outline needs far fewer than a lit
+// surface and a software GL pays for every vertex; any other mesh is its own. The same instance
+// for every call with the same primitive.
+[[nodiscard]] MeshHandle ShadowProxy(const MeshHandle& mesh);
+
 }  // namespace Primitives
 }  // namespace Engine

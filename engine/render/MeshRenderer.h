@@ -13,6 +13,9 @@ struct Material {
     Color BaseColor = Color::White();
     Color Emission = Color::Black();  // added to the lit colour
     bool Unlit = false;               // rings, markers: the colour as is
+    // Lit, opaque meshes that reach above the floor darken it under the light; unlit ones
+    // (bullets, rings, markers) never do, whatever this says.
+    bool CastShadows = true;
 };
 
 class MeshRenderer final : public Component {

@@ -24,6 +24,16 @@ struct LightSettings {
     Color Ambient{0.45f, 0.47f, 0.52f, 1.0f};
 };
 
+// Shadows on the floor: each caster's mesh is flattened onto the floor plane along the light and
+// darkens what lies there once, however many shadows overlap. The rooms have one flat floor, so
+// this costs one more instanced draw of the casters and no shadow map.
+struct ShadowSettings {
+    bool Enabled = true;
+    float GroundHeight = 0.0f;      // the floor's top
+    float Strength = 0.35f;         // 0: no shadow, 1: black; the floor's colour is multiplied by 1 - this
+    float MinCasterHeight = 0.05f;  // a caster whose top stays this close to the floor (the floor itself, decals) casts nothing
+};
+
 class RenderWorld final : public FrameSystem {
 public:
     // Frame order of the render modules: the world's bookkeeping, then the GL renderer.
@@ -52,6 +62,13 @@ public:
     [[nodiscard]] const UiDrawList* ScreenUi() const { return screenUiSource ? screenUiSource() : nullptr; }
 
     LightSettings Lighting;
+    ShadowSettings Shadows;
+
+    // Whether `renderer` casts a shadow this frame: it has a mesh, casts shadows, is lit, is
+    // opaque and reaches above the floor by more than `settings.MinCasterHeight`.
+    [[nodiscard]] static bool CastsShadow(const MeshRenderer& renderer, const ShadowSettings& settings);
+    // The registered renderers that cast a shadow (none while shadows are off), in registration order.
+    void CollectShadowCasters(std::vector<const MeshRenderer*>& out) const;
 
     [[nodiscard]] ParticleSystem& Particles() { return particles; }
     [[nodiscard]] const ParticleSystem& Particles() const { return particles; }

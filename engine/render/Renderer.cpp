@@ -52,6 +52,49 @@ out vec4 outColor;
 void main() { outColor = vColor; }
 )";
 
+// The caster flattened onto the floor along the light; points under the floor stay where they
+// meet it. Lifted a hair so the floor's own depth does not hide it.
+constexpr const char* ShadowVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;  // the way the light travels, y < 0
+uniform float uGround;
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    float above = max(world.y - uGround, 0.0);
+    vec3 p = world.xyz + uLightDirection * (above / -uLightDirection.y);
+    p.y = uGround + 0.01;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+// With an alpha channel only alpha is written: the shade each covered pixel keeps. Overlapping
+// shadows write the same value, so a pixel darkens once however many fall on it. Without one the
+// colour is multiplied in straight away.
+constexpr const char* ShadowFragmentShader = R"(#version 330 core
+uniform float uShade;
+out vec4 outColor;
+void main() { outColor = vec4(uShade); }
+)";
+
+// Then one triangle over the screen multiplies every pixel by its alpha (1 where no shadow fell)
+// and sets the alpha back to 1.
+constexpr const char* ShadeVertexShader = R"(#version 330 core
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* ShadeFragmentShader = R"(#version 330 core
+out vec4 outColor;
+void main() { outColor = vec4(0.0, 0.0, 0.0, 1.0); }
+)";
+
 constexpr const char* EffectVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -229,9 +272,13 @@ struct MeshGroup {
     GpuMesh* gpu = nullptr;
     std::vector<InstanceData> opaque;
     std::vector<InstanceData> transparent;
+    std::vector<InstanceData> shadow;
     size_t opaqueOffset = 0;
     size_t transparentOffset = 0;
+    size_t shadowOffset = 0;
 };
+
+enum class MeshPass { Opaque, Transparent, Shadow };
 
 struct UiBatch {
     int firstQuad = 0;
@@ -314,8 +361,13 @@ struct Renderer::Impl {
     int height = 720;
     std::uint64_t frame = 0;
 
-    GLuint meshProgram = 0, effectProgram = 0, uiProgram = 0;
+    GLuint meshProgram = 0, shadowProgram = 0, shadeProgram = 0, effectProgram = 0, uiProgram = 0;
+    GLuint screenVao = 0;
     GLint meshViewProjection = -1, meshToLight = -1, meshLightColor = -1, meshAmbient = -1;
+    GLint shadowViewProjection = -1, shadowLightDirection = -1, shadowGround = -1, shadowShade = -1;
+    // The shade goes through the frame's alpha channel; without one, shadows blend straight onto
+    // the floor and overlapping ones darken twice.
+    bool hasAlpha = false;
     GLint effectViewProjection = -1;
     GLint uiScreen = -1, uiTexture = -1;
     GLuint instanceVbo = 0;
@@ -329,6 +381,9 @@ struct Renderer::Impl {
 
     std::unordered_map<std::uint32_t, GpuMesh> gpuMeshes;
     std::unordered_map<std::uint32_t, size_t> groupOfMesh;
+    // Mesh id -> its shadow proxy; empty when the mesh is its own (a handle to it here would keep
+    // a run-time mesh alive past its last renderer).
+    std::unordered_map<std::uint32_t, MeshHandle> shadowProxyOf;
     std::vector<MeshGroup> groups;
     std::vector<InstanceData> instanceStaging;
     std::vector<EffectVertex> effectVertices;
@@ -346,9 +401,20 @@ struct Renderer::Impl {
 
     bool Initialise() {
         meshProgram = Link(MeshVertexShader, MeshFragmentShader, "mesh");
+        shadowProgram = Link(ShadowVertexShader, ShadowFragmentShader, "shadow");
+        shadeProgram = Link(ShadeVertexShader, ShadeFragmentShader, "shade");
         effectProgram = Link(EffectVertexShader, EffectFragmentShader, "effect");
         uiProgram = Link(UiVertexShader, UiFragmentShader, "ui");
-        if (meshProgram == 0 || effectProgram == 0 || uiProgram == 0) return false;
+        if (meshProgram == 0 || shadowProgram == 0 || shadeProgram == 0 || effectProgram == 0 || uiProgram == 0) return false;
+        shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
+        shadowLightDirection = glGetUniformLocation(shadowProgram, "uLightDirection");
+        shadowGround = glGetUniformLocation(shadowProgram, "uGround");
+        shadowShade = glGetUniformLocation(shadowProgram, "uShade");
+        GLint alphaBits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+        hasAlpha = alphaBits > 0;
+        if (!hasAlpha) Log::Info("[Render]: the frame has no alpha channel; overlapping shadows darken twice");
+        glGenVertexArrays(1, &screenVao);
         meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
         meshToLight = glGetUniformLocation(meshProgram, "uToLight");
         meshLightColor = glGetUniformLocation(meshProgram, "uLightColor");
@@ -409,6 +475,9 @@ struct Renderer::Impl {
         const GLuint arrays[] = {effectVao, uiVao};
         glDeleteVertexArrays(2, arrays);
         if (meshProgram != 0) glDeleteProgram(meshProgram);
+        if (shadowProgram != 0) glDeleteProgram(shadowProgram);
+        if (shadeProgram != 0) glDeleteProgram(shadeProgram);
+        if (screenVao != 0) glDeleteVertexArrays(1, &screenVao);
         if (effectProgram != 0) glDeleteProgram(effectProgram);
         if (uiProgram != 0) glDeleteProgram(uiProgram);
     }
@@ -462,6 +531,7 @@ struct Renderer::Impl {
         for (auto it = gpuMeshes.begin(); it != gpuMeshes.end();) {
             if (it->second.source.expired()) {
                 if (auto g = groupOfMesh.find(it->first); g != groupOfMesh.end()) groups[g->second].gpu = nullptr;
+                shadowProxyOf.erase(it->first);
                 groupOfMesh.erase(it->first);
                 Release(it->second);
                 it = gpuMeshes.erase(it);
@@ -471,32 +541,35 @@ struct Renderer::Impl {
         }
     }
 
+    size_t GroupOf(const MeshHandle& mesh) {
+        if (auto it = groupOfMesh.find(mesh->Id()); it != groupOfMesh.end() && groups[it->second].gpu != nullptr) return it->second;
+        GpuMesh& gpu = Upload(mesh);
+        size_t groupIndex = groups.size();
+        for (size_t i = 0; i < groups.size(); ++i) {
+            if (groups[i].gpu == nullptr) {
+                groupIndex = i;
+                break;
+            }
+        }
+        if (groupIndex == groups.size()) groups.emplace_back();
+        groups[groupIndex].gpu = &gpu;
+        groupOfMesh[mesh->Id()] = groupIndex;
+        return groupIndex;
+    }
+
     void DrawMeshes(const Matrix4& viewProjection, RendererStats& frameStats) {
         for (MeshGroup& g : groups) {
             g.opaque.clear();
             g.transparent.clear();
+            g.shadow.clear();
         }
+        const bool shadows = world.Shadows.Enabled && world.Shadows.Strength > 0.0f;
         for (const MeshRenderer* r : world.MeshRenderers()) {
             const MeshHandle& mesh = r->GetMesh();
             if (!mesh || mesh->Indices().empty()) continue;
             const Color color = r->EffectiveColor();
             if (color.a <= 0.0f) continue;
-            size_t groupIndex;
-            if (auto it = groupOfMesh.find(mesh->Id()); it != groupOfMesh.end() && groups[it->second].gpu != nullptr) {
-                groupIndex = it->second;
-            } else {
-                GpuMesh& gpu = Upload(mesh);
-                groupIndex = groups.size();
-                for (size_t i = 0; i < groups.size(); ++i) {
-                    if (groups[i].gpu == nullptr) {
-                        groupIndex = i;
-                        break;
-                    }
-                }
-                if (groupIndex == groups.size()) groups.emplace_back();
-                groups[groupIndex].gpu = &gpu;
-                groupOfMesh[mesh->Id()] = groupIndex;
-            }
+            const size_t groupIndex = GroupOf(mesh);
             InstanceData d;
             const Matrix4& m = r->GetTransform().LocalToWorldMatrix();
             std::memcpy(d.model, &m[0][0], sizeof(d.model));
@@ -511,6 +584,15 @@ struct Renderer::Impl {
             d.emission[3] = r->SharedMaterial.Unlit ? 1.0f : 0.0f;
             MeshGroup& g = groups[groupIndex];
             (color.a < 0.999f ? g.transparent : g.opaque).push_back(d);
+            if (shadows && RenderWorld::CastsShadow(*r, world.Shadows)) {
+                auto proxy = shadowProxyOf.find(mesh->Id());
+                if (proxy == shadowProxyOf.end()) {
+                    MeshHandle stand = Primitives::ShadowProxy(mesh);
+                    proxy = shadowProxyOf.emplace(mesh->Id(), stand == mesh ? MeshHandle{} : std::move(stand)).first;
+                }
+                // GroupOf may grow the groups: index again rather than keep `g`.
+                groups[proxy->second ? GroupOf(proxy->second) : groupIndex].shadow.push_back(d);
+            }
         }
         instanceStaging.clear();
         for (MeshGroup& g : groups) {
@@ -518,8 +600,11 @@ struct Renderer::Impl {
             instanceStaging.insert(instanceStaging.end(), g.opaque.begin(), g.opaque.end());
             g.transparentOffset = instanceStaging.size();
             instanceStaging.insert(instanceStaging.end(), g.transparent.begin(), g.transparent.end());
+            g.shadowOffset = instanceStaging.size();
+            instanceStaging.insert(instanceStaging.end(), g.shadow.begin(), g.shadow.end());
+            frameStats.ShadowCasters += static_cast<int>(g.shadow.size());
         }
-        frameStats.MeshInstances = static_cast<int>(instanceStaging.size());
+        frameStats.MeshInstances = static_cast<int>(instanceStaging.size()) - frameStats.ShadowCasters;
         if (instanceStaging.empty()) return;
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         const size_t bytes = instanceStaging.size() * sizeof(InstanceData);
@@ -543,20 +628,61 @@ struct Renderer::Impl {
         glFrontFace(GL_CW);  // left-handed meshes wind clockwise seen from outside
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        DrawGroups(false, frameStats);
+        DrawGroups(MeshPass::Opaque, frameStats);
+        if (frameStats.ShadowCasters > 0) DrawShadows(viewProjection, frameStats);
+        glUseProgram(meshProgram);
+        glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        DrawGroups(true, frameStats);
+        DrawGroups(MeshPass::Transparent, frameStats);
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
     }
 
-    void DrawGroups(bool transparent, RendererStats& frameStats) {
+    // After the opaque pass, whose depth keeps the shadows off what stands on the floor.
+    void DrawShadows(const Matrix4& viewProjection, RendererStats& frameStats) {
+        Vector3 light = Math::Normalized(world.Lighting.Direction);
+        // A light along the floor would throw shadows to the horizon.
+        if (light.y > -0.25f) light = Math::Normalized(Vector3{light.x, -0.25f, light.z});
+        const float shade = 1.0f - Math::Clamp01(world.Shadows.Strength);
+        glUseProgram(shadowProgram);
+        glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3f(shadowLightDirection, light.x, light.y, light.z);
+        glUniform1f(shadowGround, world.Shadows.GroundHeight);
+        glDepthMask(GL_FALSE);
+        if (hasAlpha) {
+            // Not the stencil: Mesa's software rasteriser dropped blended fragments that wrote it.
+            glUniform1f(shadowShade, shade);
+            glDisable(GL_BLEND);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+            DrawGroups(MeshPass::Shadow, frameStats);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glUseProgram(shadeProgram);
+            glBindVertexArray(screenVao);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++frameStats.DrawCalls;
+            glEnable(GL_DEPTH_TEST);
+            glEnable(GL_CULL_FACE);
+        } else {
+            // Destination times source: the floor keeps its hue.
+            glUniform1f(shadowShade, shade);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_DST_COLOR, GL_ZERO);
+            DrawGroups(MeshPass::Shadow, frameStats);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    void DrawGroups(MeshPass pass, RendererStats& frameStats) {
         for (const MeshGroup& g : groups) {
-            const size_t count = transparent ? g.transparent.size() : g.opaque.size();
+            const size_t count = pass == MeshPass::Opaque ? g.opaque.size() : pass == MeshPass::Transparent ? g.transparent.size() : g.shadow.size();
             if (count == 0 || g.gpu == nullptr) continue;
-            const size_t base = (transparent ? g.transparentOffset : g.opaqueOffset) * sizeof(InstanceData);
+            const size_t first = pass == MeshPass::Opaque ? g.opaqueOffset : pass == MeshPass::Transparent ? g.transparentOffset : g.shadowOffset;
+            const size_t base = first * sizeof(InstanceData);
             glBindVertexArray(g.gpu->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             for (GLuint c = 0; c < 4; ++c) {
@@ -856,6 +982,12 @@ void Renderer::Draw() {
         impl->DrawEffects(*camera, viewProjection, stats);
     }
     impl->DrawUi(camera, stats);
+    // The shadows and the blended passes leave alpha below 1; a compositor would show the
+    // desktop through such a window.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     stats.CachedTexts = static_cast<int>(impl->textCache.size());
 }
 

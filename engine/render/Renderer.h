@@ -1,6 +1,6 @@
 #pragma once
 // The OpenGL 3.3 core renderer: one forward pass over the render world. Opaque meshes are
-// drawn instanced, one draw per mesh; lines, trails and particles go through one dynamic
+// drawn instanced, one draw per mesh, then their shadows flattened onto the floor; lines, trails and particles go through one dynamic
 // buffer; then the world-space interface and the screen draw list, batched into one dynamic
 // buffer with the sprites (circle, rounded, ring) and fills computed in the shader. Texts are
 // rasterised once per distinct string and size and kept in a least-recently-used cache.
@@ -21,6 +21,7 @@ class TextShaper;
 
 struct RendererStats {
     int MeshInstances = 0;
+    int ShadowCasters = 0;  // meshes flattened onto the floor this frame
     int DrawCalls = 0;
     int UiQuads = 0;
     int Texts = 0;

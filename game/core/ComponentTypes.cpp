@@ -86,6 +86,7 @@ void RegisterEngineComponentTypes(Engine::ComponentRegistry& registry) {
         r.SharedMaterial.BaseColor = f.Optional<Engine::Color>("color", Engine::Color::White());
         r.SharedMaterial.Emission = f.Optional<Engine::Color>("emission", Engine::Color::Black());
         r.SharedMaterial.Unlit = f.Optional<bool>("unlit", false);
+        r.SharedMaterial.CastShadows = f.Optional<bool>("castShadows", true);
     });
     Add<Engine::LineRenderer>(registry, "LineRenderer", [](Engine::LineRenderer& l, ComponentFields& f) {
         l.UseWorldSpace = f.Optional<bool>("useWorldSpace", true);

@@ -130,6 +130,7 @@ void BaseEnemyBehavior::ApplyEliteLook(bool elite) {
         eliteCase.tintedParts[i]->SharedMaterial.BaseColor = elite ? eliteCase.bodyColor : partColors[i];
     }
     for (Engine::GameObject* part : eliteCase.eliteParts) part->SetActive(elite);
+    for (Engine::GameObject* marker : eliteCase.markers) marker->SetActive(elite);
 }
 
 // --- room start
@@ -336,6 +337,7 @@ void BaseEnemyBehavior::OnDeath() {
     isStuned = false;
     if (navMeshAgent != nullptr) navMeshAgent->SetEnabled(false);
     if (healthbarBehaviour != nullptr) healthbarBehaviour->DisableBar();
+    for (Engine::GameObject* marker : eliteCase.markers) marker->SetActive(false);
     if (enemyCollider != nullptr) enemyCollider->SetTrigger(false);
     if (animatorRef != nullptr) animatorRef->SetEnabled(false);
     if (enemyRigidbody != nullptr) {

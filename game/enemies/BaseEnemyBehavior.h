@@ -62,6 +62,8 @@ struct EliteCase {
     Engine::Color bodyColor{0.95f, 0.75f, 0.2f, 1.0f};
     std::vector<Engine::MeshRenderer*> tintedParts;
     std::vector<Engine::GameObject*> eliteParts;
+    // Shown under a live elite only (the ring on the floor); they go when it falls.
+    std::vector<Engine::GameObject*> markers;
 };
 
 class BaseEnemyBehavior : public Engine::Behaviour,

@@ -67,6 +67,7 @@ void ReadEnemy(BaseEnemyBehavior& e, ComponentFields& f) {
     e.eliteCase.bodyColor = f.Optional<Engine::Color>("eliteColor", e.eliteCase.bodyColor);
     f.RefList("eliteTinted", e.eliteCase.tintedParts);
     f.RefList("eliteParts", e.eliteCase.eliteParts);
+    f.RefList("eliteMarkers", e.eliteCase.markers);
 }
 
 template <typename M>

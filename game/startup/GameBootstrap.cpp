@@ -5,6 +5,7 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +30,7 @@
 #include "game/character/WeaponsController.h"
 #include "game/core/Link.h"
 #include "game/core/FloatingTextController.h"
+#include "game/core/GraphicsSettings.h"
 #include "game/core/ParticlesController.h"
 #include "game/core/Vibration.h"
 #include "game/enemies/BalanceController.h"
@@ -236,6 +238,7 @@ void GameBootstrap::BuildGameScene() {
     cameraObject.GetTransform().SetPosition({0.0f, 22.0f, -9.0f});
     cameraObject.GetTransform().LookAt({0.0f, 0.0f, 9.0f});
     cameraObject.AddComponent<Strandfire::CameraController>(Strandfire::CameraSettings::Load(*options.Content));
+    GraphicsSettings::Load(*options.Content).ApplyTo(Engine::RenderWorld::Of(runtime));
 
     WireLevelFlow();
     // The game controller opens the save system as it is created; the pages read it.

@@ -11,7 +11,9 @@
 #include "game/character/CharacterComponentTypes.h"
 #include "game/character/ProgressionDatabases.h"
 #include "game/core/ComponentTypes.h"
+#include "game/core/DatabaseFiles.h"
 #include "game/core/FloatingTextSettings.h"
+#include "game/core/GraphicsSettings.h"
 #include "game/enemies/BossComponentTypes.h"
 #include "game/enemies/EnemyComponentTypes.h"
 #include "game/enemies/EnemyContent.h"
@@ -128,6 +130,10 @@ GameContentReport LoadGameContent(Engine::ContentLibrary& content) {
     ProgressionDatabases::Load(content, report.errors, report.checked);
     EconomyDatabases::Load(content, report.errors, report.checked);
     FloatingTextSettings::Load(content, report.errors, report.checked);
+    // Optional: without the file the game draws with the defaults.
+    if (std::filesystem::exists(content.PathOf(GraphicsSettings::File))) {
+        (void)DatabaseFiles::LoadFile<GraphicsSettings>(content, GraphicsSettings::File, report.errors, report.checked);
+    }
     Buffer::BufferDatabase::Load(content, report.errors, report.checked);
     // Enemy templates are not all authored yet: their names are not checked against the library.
     Strandfire::EnemyContent::Load(content, report.errors, report.checked);

@@ -63,6 +63,9 @@ TEST(LaunchOptions, WhatMakesNoSenseIsRefusedWithOneLineAndExitCode2) {
         {{"--lang", "FU"}, "unknown language 'FU'"},  // the list's codes are folder names, matched exactly
         {{"--lang", ""}, "unknown language ''"},
         {{"--window", "10x10"}, "--window: expected WIDTHxHEIGHT"},
+        {{"--msaa", "3"}, "--msaa: expected 0 (off), 2, 4 or 8, not '3'"},
+        {{"--msaa", "16"}, "not '16'"},
+        {{"--msaa", "-4"}, "not '-4'"},
         {{"--no-such-flag"}, "--no-such-flag"},
     };
     for (const BadLine& line : lines) {
@@ -102,7 +105,7 @@ TEST(LaunchOptions, EveryValidUseIsTaken) {
         std::function<bool(const LaunchOptions&)> holds;
     };
     const std::vector<GoodLine> lines = {
-        {{}, [](const LaunchOptions& o) { return !o.frames && !o.seconds && o.seed == 1 && o.language.empty(); }},
+        {{}, [](const LaunchOptions& o) { return !o.frames && !o.seconds && o.seed == 1 && o.language.empty() && !o.antialiasing; }},
         {{"--headless", "--frames", "600"}, [](const LaunchOptions& o) { return o.headless && o.frames == 600; }},
         {{"--frames=1"}, [](const LaunchOptions& o) { return o.frames == 1; }},
         {{"--frames", "2147483647"}, [](const LaunchOptions& o) { return o.frames == 2147483647; }},
@@ -131,6 +134,8 @@ TEST(LaunchOptions, EveryValidUseIsTaken) {
         {{"--window", "1280x720", "--fullscreen"},
          [](const LaunchOptions& o) { return o.windowWidth == 1280 && o.windowHeight == 720 && o.fullscreen; }},
         {{"--quiet", "--autoplay", "--endless"}, [](const LaunchOptions& o) { return o.quiet && o.autoplay && o.endless; }},
+        {{"--msaa", "0"}, [](const LaunchOptions& o) { return o.antialiasing == 0; }},
+        {{"--msaa", "8"}, [](const LaunchOptions& o) { return o.antialiasing == 8; }},
     };
     for (const GoodLine& line : lines) {
         const Parsed parsed = Parse(line.arguments);

@@ -143,12 +143,18 @@ TEST(ShippedEnemies, EveryTypeIsBuiltWithItsBehaviourMachineAndEliteLook) {
             ASSERT_NE(model, nullptr);
             EXPECT_FLOAT_EQ(model->LocalScale().x, elite ? 1.25f : 1.0f);
             EXPECT_EQ(e->GetTransform().Find("Model/Crest")->GetGameObject().ActiveSelf(), elite);
+            Engine::Transform* ring = e->GetTransform().Find("EliteRing");
+            ASSERT_NE(ring, nullptr);
+            EXPECT_EQ(ring->GetGameObject().ActiveSelf(), elite);
             const auto* torso = e->GetTransform().Find("Model/Torso")->GetGameObject().GetComponent<Engine::MeshRenderer>();
             EXPECT_EQ(torso->SharedMaterial.BaseColor == Engine::Color::FromHex("#F4C430"), elite);
             w.runtime.RunFrames(3);
             for (const Engine::LogLine& line : log.Lines()) {
                 EXPECT_NE(line.level, Engine::LogLevel::Error) << line.text;
             }
+            // A fallen elite is no longer marked.
+            e->OnDeath();
+            EXPECT_FALSE(ring->GetGameObject().ActiveSelf());
             LevelSystem::ActiveRoom::ClearEnemies();
             w.runtime.RunFrames(1);
         }
