@@ -7,6 +7,7 @@
 #include "engine/input/InputSdlSink.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/render/TextShaper.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/storage/DataFolder.h"
@@ -78,6 +79,7 @@ struct GameSession::Impl {
     std::unique_ptr<Engine::Application> app;
     std::unique_ptr<Kelvarin::GameBootstrap> game;
     Engine::UiDrawList uiDrawList;
+    Engine::Subscription textLanguage;
 
     bool Start();
 };
@@ -144,6 +146,9 @@ bool GameSession::Impl::Start() {
     // frame: a resize or fullscreen reaches it on the next frame.
     Engine::UiSystem& ui = Engine::UiSystem::Of(*runtime);
     ui.SetTextMeasurer(&app->Measurer());
+    // The fonts follow the language the game shows (the CJK face differs per language).
+    app->Text().SetLanguage(ui.TextLanguage());
+    textLanguage = ui.onTextLanguageChanged.Subscribe([this](const std::string& language) { app->Text().SetLanguage(language); });
     Engine::RenderWorld& renderWorld = Engine::RenderWorld::Of(*runtime);
     renderWorld.SetScreenUiSource([&ui, &renderWorld, this]() -> const Engine::UiDrawList* {
         ui.SetScreenSize(renderWorld.ViewportSize());
