@@ -130,6 +130,7 @@ bool GameSession::Impl::Start() {
     boot.Settings = report.settings.get();
     boot.DataFolder = dataFolder->Root();
     boot.DeviceLocale = [this] { return app->Device().Locale(); };
+    boot.LocaleOverridesPick = !options.language.empty();
     boot.Autoplay = options.autoplay;
     boot.AutoplayEndless = options.endless;
     // A window plays to the player's hands; without one the run repeats exactly for its seed.
