@@ -531,10 +531,12 @@ bool TextShaper::Render(const std::string& text, float fontSize, float maxWidth,
             SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
             if (argb != nullptr) {
                 SDL_LockSurface(argb);
-                const int h = std::min(argb->h, out.Height - y);
-                for (int row = 0; row < h; ++row) {
+                // Every run sits on the main face's baseline: faces differ in ascent (Burmese stacks are
+                // tall), and a run placed by its own top would float above or sink below its neighbours.
+                const int top = y + TTF_FontAscent(impl->FontAt(0, size, bold)) - TTF_FontAscent(impl->FontAt(face, size, bold, runRtl));
+                for (int row = std::max(0, -top); row < argb->h && top + row < out.Height; ++row) {
                     const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + row * argb->pitch);
-                    std::uint8_t* dst = out.Alpha.data() + static_cast<size_t>(y + row) * static_cast<size_t>(out.Width);
+                    std::uint8_t* dst = out.Alpha.data() + static_cast<size_t>(top + row) * static_cast<size_t>(out.Width);
                     for (int col = 0; col < argb->w; ++col) {
                         const int dx = drawX + col;
                         if (dx < 0 || dx >= out.Width) continue;

@@ -156,5 +156,24 @@ TEST_F(TextShaperTest, ARightToLeftLineDrawsItsFirstWordAtTheRightAndTheNumberAf
     EXPECT_LT(leftDifference(line), leftDifference(reversed));
 }
 
+TEST_F(TextShaperTest, RunsOfEveryFaceStandOnTheSameBaseline) {
+    // The lowest inked row of letters that sit on the baseline without descenders: Latin "x",
+    // Burmese "က" (from a face with a much taller ascent) and both in one line.
+    auto lowestInk = [](const TextBitmap& b) {
+        for (int y = b.Height - 1; y >= 0; --y) {
+            for (int x = 0; x < b.Width; ++x) {
+                if (b.Alpha[static_cast<size_t>(y * b.Width + x)] > 128) return y;
+            }
+        }
+        return -1;
+    };
+    TextBitmap latin;
+    TextBitmap burmese;
+    ASSERT_TRUE(shaper->Render("xx", 32.0f, 0.0f, false, false, UiTextAlign::MiddleLeft, latin));
+    ASSERT_TRUE(shaper->Render("\xE1\x80\x80\xE1\x80\x80", 32.0f, 0.0f, false, false, UiTextAlign::MiddleLeft, burmese));
+    ASSERT_EQ(latin.Height, burmese.Height);
+    EXPECT_NEAR(lowestInk(burmese), lowestInk(latin), 2);
+}
+
 }  // namespace
 }  // namespace Engine
