@@ -226,7 +226,10 @@ struct TextShaper::Impl {
                     face.size = 16;
                     if (face.font != nullptr) {
                         TTF_SetFontDirection(face.font, TTF_DIRECTION_LTR);
-                        if (wish.script != nullptr) TTF_SetFontScriptName(face.font, wish.script);
+                        // Without HarfBuzz in SDL_ttf, Indic, Thai and Burmese clusters and Arabic joining fall apart.
+                        if (wish.script != nullptr && TTF_SetFontScriptName(face.font, wish.script) != 0) {
+                            Log::ErrorF("[Text]: '{}' cannot shape script {}: {}", wish.family, wish.script, TTF_GetError());
+                        }
                         faces.push_back(std::move(face));
                     } else {
                         Log::ErrorF("[Text]: cannot open font '{}': {}", path, TTF_GetError());

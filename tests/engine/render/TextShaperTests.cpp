@@ -156,6 +156,29 @@ TEST_F(TextShaperTest, ARightToLeftLineDrawsItsFirstWordAtTheRightAndTheNumberAf
     EXPECT_LT(leftDifference(line), leftDifference(reversed));
 }
 
+TEST_F(TextShaperTest, ClustersAreShapedNotSetCharacterByCharacter) {
+    // A shaped cluster is narrower than its characters set one after another: the Devanagari
+    // conjunct kssa, and a Thai consonant carrying a vowel and a tone mark over it.
+    struct Cluster {
+        const char* name;
+        std::vector<std::string> characters;
+    };
+    const Cluster clusters[] = {
+        {"Devanagari", {"\xE0\xA4\x95", "\xE0\xA5\x8D", "\xE0\xA4\xB7"}},
+        {"Thai", {"\xE0\xB8\x97", "\xE0\xB8\xB5", "\xE0\xB9\x88"}},
+        {"Burmese", {"\xE1\x80\x80", "\xE1\x80\xBC"}},
+    };
+    for (const Cluster& cluster : clusters) {
+        std::string whole;
+        float apart = 0.0f;
+        for (const std::string& c : cluster.characters) {
+            whole += c;
+            apart += shaper->Measure(c, 32.0f, 0.0f).x;
+        }
+        EXPECT_LT(shaper->Measure(whole, 32.0f, 0.0f).x, apart * 0.9f) << cluster.name;
+    }
+}
+
 TEST_F(TextShaperTest, RunsOfEveryFaceStandOnTheSameBaseline) {
     // The lowest inked row of letters that sit on the baseline without descenders: Latin "x",
     // Burmese "က" (from a face with a much taller ascent) and both in one line.
