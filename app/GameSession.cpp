@@ -11,6 +11,7 @@
 #include "engine/input/InputSdlSink.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/render/TextShaper.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/storage/AtomicFile.h"
@@ -96,6 +97,7 @@ struct GameSession::Impl {
     std::unique_ptr<SessionRecorder> recorder;
     std::unique_ptr<SessionReplayer> replayer;
     bool clockPinned = false;
+    Engine::Subscription textLanguage;
 
     bool Start();
     bool LoadReplay();
@@ -256,6 +258,7 @@ bool GameSession::Impl::Start() {
     boot.Settings = report.settings.get();
     boot.DataFolder = dataFolder->Root();
     boot.DeviceLocale = [this] { return app->Device().Locale(); };
+    boot.LocaleOverridesPick = !options.language.empty();
     boot.Autoplay = options.autoplay;
     boot.AutoplayEndless = options.endless;
     boot.Ads = !options.noAds;
@@ -293,6 +296,9 @@ bool GameSession::Impl::Start() {
     // frame: a resize or fullscreen reaches it on the next frame.
     Engine::UiSystem& ui = Engine::UiSystem::Of(*runtime);
     ui.SetTextMeasurer(&app->Measurer());
+    // The fonts follow the language the game shows (the CJK face differs per language).
+    app->Text().SetLanguage(ui.TextLanguage());
+    textLanguage = ui.onTextLanguageChanged.Subscribe([this](const std::string& language) { app->Text().SetLanguage(language); });
     Engine::RenderWorld& renderWorld = Engine::RenderWorld::Of(*runtime);
     renderWorld.SetScreenUiSource([&ui, &renderWorld, this]() -> const Engine::UiDrawList* {
         ui.SetScreenSize(renderWorld.ViewportSize());

@@ -39,7 +39,33 @@ bool Text::IsRightToLeft() const {
         case TextDirection::RightToLeft: return true;
         case TextDirection::Auto: break;
     }
-    return StartsRightToLeft(text);
+    return UiSystem::Of(GetRuntime()).IsRightToLeft() || StartsRightToLeft(text);
+}
+
+UiTextAlign Text::Mirrored(UiTextAlign align) {
+    switch (align) {
+        case UiTextAlign::UpperLeft: return UiTextAlign::UpperRight;
+        case UiTextAlign::UpperRight: return UiTextAlign::UpperLeft;
+        case UiTextAlign::MiddleLeft: return UiTextAlign::MiddleRight;
+        case UiTextAlign::MiddleRight: return UiTextAlign::MiddleLeft;
+        case UiTextAlign::LowerLeft: return UiTextAlign::LowerRight;
+        case UiTextAlign::LowerRight: return UiTextAlign::LowerLeft;
+        default: return align;
+    }
+}
+
+UiTextAlign Text::DrawnAlignment() const { return UiSystem::Of(GetRuntime()).IsRightToLeft() ? Mirrored(alignment) : alignment; }
+
+std::optional<Text::OverflowReport> Text::Overflow() const {
+    if (text.empty()) return std::nullopt;
+    const RectTransform* r = GetRect();
+    if (r == nullptr) return std::nullopt;
+    const Vector2 box = r->Size();
+    const Vector2 needed =
+        UiSystem::Of(GetRuntime()).Measurer().MeasureStyled(text, ResolvedFontSize(), wrap ? box.x : 0.0f, bold);
+    // Half a unit of slack: measurements are whole pixels, boxes are not.
+    if (needed.x <= box.x + 0.5f && needed.y <= box.y + 0.5f) return std::nullopt;
+    return OverflowReport{needed, box};
 }
 
 float Text::FitSize(const TextMeasurer& measurer, Vector2 box) const {
@@ -50,7 +76,7 @@ float Text::FitSize(const TextMeasurer& measurer, Vector2 box) const {
     float size = std::floor(bestFitMaxSize);
     const float minSize = std::min(bestFitMinSize, bestFitMaxSize);
     for (; size > minSize; size -= 1.0f) {
-        const Vector2 m = measurer.Measure(text, size, wrap ? box.x : 0.0f);
+        const Vector2 m = measurer.MeasureStyled(text, size, wrap ? box.x : 0.0f, bold);
         if (m.x <= box.x + 1e-3f && m.y <= box.y + 1e-3f) break;
     }
     size = std::max(size, minSize);
@@ -74,7 +100,7 @@ float Text::ResolvedFontSize() const {
 Vector2 Text::PreferredSize() const {
     const RectTransform* r = GetRect();
     const float width = wrap && r != nullptr ? r->Size().x : 0.0f;
-    return UiSystem::Of(GetRuntime()).Measurer().Measure(text, ResolvedFontSize(), width);
+    return UiSystem::Of(GetRuntime()).Measurer().MeasureStyled(text, ResolvedFontSize(), width, bold);
 }
 
 void Text::Emit(UiDrawListWriter& writer, const UiDrawContext& context) const {
@@ -96,7 +122,7 @@ void Text::Emit(UiDrawListWriter& writer, const UiDrawContext& context) const {
     t.text.assign(text);
     t.fontSize = size * pixelsPerUnit;
     t.color = c;
-    t.align = alignment;
+    t.align = DrawnAlignment();
     t.wrap = wrap;
     t.bold = bold;
     t.rightToLeft = IsRightToLeft();

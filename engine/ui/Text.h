@@ -5,9 +5,14 @@
 // Outline: a band of `outlineColor`, `outlineWidth` canvas units wide, around the glyphs keeps a
 // text readable over any scenery (light text over a light floor); it fades with the text.
 // Direction: Auto reads the first strong character: Hebrew or Arabic letters make the text
-// right to left (the renderer then shapes and orders it so), any other letter left to right.
+// right to left (the renderer then shapes and orders it so), any other letter left to right;
+// under a right-to-left interface (UiSystem::IsRightToLeft) Auto is always right to left, and a
+// text aligned to the left is drawn at the right and the other way round.
+// Overflow: what does not fit its rect after wrapping and best fit (best fit gives up at its
+// minimum size) is reported by Overflow(), so a layout can be checked in every language.
 #include "engine/ui/Graphic.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,10 +39,20 @@ public:
     [[nodiscard]] bool HasOutline() const { return outlineWidth > 0.0f && outlineColor.a > 0.0f; }
 
     [[nodiscard]] bool IsRightToLeft() const;
+    // The alignment drawn: `alignment`, mirrored left for right under a right-to-left interface.
+    [[nodiscard]] UiTextAlign DrawnAlignment() const;
+    [[nodiscard]] static UiTextAlign Mirrored(UiTextAlign align);
     // The font size the text is drawn with, in canvas units (best fit applied).
     [[nodiscard]] float ResolvedFontSize() const;
     // Measured size at the resolved font size, wrapped at the rect width when `wrap` is on.
     [[nodiscard]] Vector2 PreferredSize() const;
+    // The text's measured size against its rect's, in canvas units, when it does not fit: wider
+    // than the rect (a word too long for a line, or an unwrapped text) or taller (too many lines).
+    struct OverflowReport {
+        Vector2 needed;
+        Vector2 box;
+    };
+    [[nodiscard]] std::optional<OverflowReport> Overflow() const;
 
     void Emit(UiDrawListWriter& writer, const UiDrawContext& context) const override;
 

@@ -137,6 +137,11 @@ public:
     virtual ~TextMeasurer() = default;
     // Size in pixels of `text` at `fontSize`, wrapped at `maxWidth` when it is > 0.
     [[nodiscard]] virtual Vector2 Measure(const std::string& text, float fontSize, float maxWidth) const = 0;
+    // The same for bold type, which is wider; a measurer that cannot tell them apart measures regular.
+    [[nodiscard]] virtual Vector2 MeasureStyled(const std::string& text, float fontSize, float maxWidth, bool bold) const {
+        (void)bold;
+        return Measure(text, fontSize, maxWidth);
+    }
 };
 
 }  // namespace Engine

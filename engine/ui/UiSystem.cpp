@@ -48,6 +48,13 @@ void UiSystem::SetScreenSize(Vector2 pixels) {
 
 void UiSystem::SetTextMeasurer(const TextMeasurer* value) { measurer = value; }
 
+void UiSystem::SetTextLanguage(const std::string& language, bool isRightToLeft) {
+    rightToLeft = isRightToLeft;
+    if (language == textLanguage) return;
+    textLanguage = language;
+    onTextLanguageChanged.Raise(textLanguage);
+}
+
 void UiSystem::Register(Canvas& canvas) {
     if (std::find(canvases.begin(), canvases.end(), &canvas) == canvases.end()) canvases.push_back(&canvas);
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -42,6 +43,14 @@ public:
     // here. Null restores the built-in estimating one.
     void SetTextMeasurer(const TextMeasurer* measurer);
     [[nodiscard]] const TextMeasurer& Measurer() const { return measurer != nullptr ? *measurer : estimating; }
+
+    // The language the interface shows (a text table code) and whether it reads right to left.
+    // Right to left, every text reads right to left and a text aligned to one side is drawn at
+    // the other. `onTextLanguageChanged` tells the fonts (which pick faces by language).
+    void SetTextLanguage(const std::string& language, bool rightToLeft);
+    [[nodiscard]] const std::string& TextLanguage() const { return textLanguage; }
+    [[nodiscard]] bool IsRightToLeft() const { return rightToLeft; }
+    Event<const std::string&> onTextLanguageChanged;
 
     // Places every root canvas on the screen, runs the layout groups and brings every element's
     // Transform in step with its rect. Runs each frame after Update (so LateUpdate sees laid-out
@@ -88,6 +97,8 @@ private:
     Vector2 screenSize = DefaultScreenSize;
     EstimatingTextMeasurer estimating;
     const TextMeasurer* measurer = nullptr;
+    std::string textLanguage = "en";
+    bool rightToLeft = false;
     std::vector<Canvas*> canvases;  // registration order
     std::vector<Canvas*> buckets;   // canvases drawn on their own, by sort order
     std::vector<LayoutGroup*> layoutGroups;

@@ -114,17 +114,7 @@ void UIOpenChestPanel::Bind(Engine::GameObject& root, const nlohmann::json& desc
         }
     }
 
-    if (description.contains("labels") && description["labels"].is_object()) {
-        for (const auto& [path, key] : description["labels"].items()) {
-            auto* label = FindComponent<Engine::Text>(root, path, missing);
-            if (label == nullptr) continue;
-            if (!key.is_string()) {
-                errors.push_back(fmt::format("$.labels.{}: not a text key", path));
-                continue;
-            }
-            label->text = Localized(key.get<std::string>());
-        }
-    }
+    PageLayout::LocalizeLabels(root, description, missing, errors);
     // Every outcome of the choice brings the same invincibility.
     if (Engine::Text* note = invincibleText.Get())
         note->text = fmt::format("{}s {}", InvincibleNoteSeconds, Localized(Game::Language::LangKeys::Invincible));
@@ -145,7 +135,8 @@ void UIOpenChestPanel::BindRequestErrorTip(const nlohmann::json& description, En
             Engine::Log::ErrorF("{}: $.{}.{}: no text to put a text key on", LogPrefix, Paths::RequestErrorTipLabelsKey, path);
             continue;
         }
-        label->text = Localized(key.get<std::string>());
+        if (label->text.empty()) label->text = key.get<std::string>();
+        PageLayout::Localize(*label, key.get<std::string>());
     }
     tip->SetActive(false);
     requestErrorTip = tip;

@@ -1,5 +1,6 @@
 #include "game/localization/ForPlatform.h"
 
+#include "engine/core/GameObject.h"
 #include "game/localization/LabelText.h"
 #include "game/localization/LangKeys.h"
 #include "game/localization/MultiLanguageManager.h"
@@ -9,6 +10,8 @@ namespace Game::Language {
 void ForPlatform::Awake() { m_Text = LabelText::Find(*this, "ForPlatform"); }
 
 void ForPlatform::Refresh() {
+    // A label on an inactive object is refreshed (a language change) before it ever woke.
+    if (m_Text.Get() == nullptr) m_Text = Engine::Ref<Engine::Text>(GetGameObject().GetComponent<Engine::Text>());
     Engine::Text* text = m_Text.Get();
     if (text == nullptr) return;
     text->text = MultiLanguageManager::Instance().GetLangString(LangKeys::ForAndroid);

@@ -1,6 +1,7 @@
 #pragma once
-// A label localized by key: each time it becomes active, its Text shows the text of `Key`, or
-// keeps what it shows when the key has no text (so untranslated labels keep the designer's words).
+// A label localized by key: each time it becomes active, and whenever the player picks another
+// language, its Text shows the text of `Key`, or the words it showed before its first refresh
+// when the key has no text (so untranslated labels keep the designer's words in every language).
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
@@ -13,7 +14,7 @@ class Lang final : public Engine::Component {
 public:
     std::string Key;
 
-    // Applies the text now (also done on every enable).
+    // Applies the text now (also done on every enable). Works on an inactive label too.
     void Refresh();
 
 protected:
@@ -22,6 +23,8 @@ protected:
 
 private:
     Engine::Ref<Engine::Text> m_Text;
+    bool textFound = false;
+    std::string designerText;
 };
 
 }  // namespace Game::Language

@@ -79,10 +79,18 @@ void MultiLanguageManager::Init(const std::function<void()>& callback) {
     m_LangDict.reserve(initialTableCapacity);
     reportedMissing.clear();
 
-    m_Lang = ShortcutLanguageOf(setup.Device);
-    if (std::find(m_SupportLanguages.begin(), m_SupportLanguages.end(), m_Lang) == m_SupportLanguages.end()) {
-        m_Lang = m_DefaultLanguages;
+    if (!setup.Chosen.empty()) {
+        // The player's own pick wins over the device; a pick whose table went missing falls back to the device.
+        if (IsSupported(setup.Chosen) && LoadTable(setup.Chosen)) {
+            m_Lang = setup.Chosen;
+            if (callback) callback();
+            return;
+        }
+        Engine::Log::ErrorF("[Language]: the chosen language \"{}\" has no texts; showing the device language", setup.Chosen);
+        m_LangDict.clear();
     }
+    m_Lang = ShortcutLanguageOf(setup.Device);
+    if (!IsSupported(m_Lang)) m_Lang = m_DefaultLanguages;
     if (!LoadTable(m_Lang)) {
         Engine::Log::Error("本地多语言文本资源丢失");
         if (m_Lang != m_DefaultLanguages) {
@@ -99,11 +107,51 @@ void MultiLanguageManager::Init(const std::function<void()>& callback) {
     if (callback) callback();
 }
 
-bool MultiLanguageManager::LoadTable(const std::string& code) {
-    const Engine::TextResources* texts = setup.Texts;
-    if (texts == nullptr) {
-        if (Engine::ContentLibrary* library = Engine::ContentLibrary::TryCurrent()) texts = &library->Texts();
+const Engine::TextResources* MultiLanguageManager::Texts() const {
+    if (setup.Texts != nullptr) return setup.Texts;
+    if (Engine::ContentLibrary* library = Engine::ContentLibrary::TryCurrent()) return &library->Texts();
+    return nullptr;
+}
+
+bool MultiLanguageManager::IsSupported(const std::string& code) const {
+    const std::vector<std::string>& codes = m_SupportLanguages.empty() ? SupportedLanguageCodes() : m_SupportLanguages;
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+bool MultiLanguageManager::SetLanguage(const std::string& code) {
+    if (!IsSupported(code)) {
+        Engine::Log::ErrorF("[Language]: \"{}\" is not a language of the game; the texts stay in \"{}\"", code, m_Lang);
+        return false;
     }
+    TextTable previous = std::move(m_LangDict);
+    m_LangDict = TextTable();
+    m_LangDict.reserve(initialTableCapacity);
+    if (!LoadTable(code)) {
+        Engine::Log::ErrorF("[Language]: no texts in \"{}\"; the texts stay in \"{}\"", ResourceName(code), m_Lang);
+        m_LangDict = std::move(previous);
+        return false;
+    }
+    m_Lang = code;
+    reportedMissing.clear();
+    languageChanged.Raise(m_Lang);
+    return true;
+}
+
+std::vector<std::string> MultiLanguageManager::AvailableLanguages() const {
+    std::vector<std::string> available;
+    const Engine::TextResources* texts = Texts();
+    if (texts == nullptr) return available;
+    for (const std::string& code : SupportedLanguageCodes()) {
+        const std::optional<std::string> text = texts->Load(ResourceName(code));
+        if (!text || text->empty()) continue;
+        // Only tables SetLanguage can load: a broken one would be offered and then refused.
+        if (nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false).is_object()) available.push_back(code);
+    }
+    return available;
+}
+
+bool MultiLanguageManager::LoadTable(const std::string& code) {
+    const Engine::TextResources* texts = Texts();
     const std::string name = ResourceName(code);
     if (texts == nullptr) {
         Engine::Log::ErrorF("[Language]: no content to read \"{}\" from", name);

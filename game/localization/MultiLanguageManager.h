@@ -1,13 +1,15 @@
 #pragma once
-// The game's texts in the device language. The language is picked once, when the instance is
-// first used: the device language (through the DeviceLanguage given to Configure) when the game
-// has a table for it, English otherwise. The table is the text resource "Lang/<code>/content",
+// The game's texts in the device language. The language is picked when the instance is first
+// used: the player's own pick from the settings (LanguageSetup::Chosen) when there is one with a
+// table, else the device language (through the DeviceLanguage given to Configure) when the game
+// has a table for it, English otherwise. SetLanguage switches it while the game runs. The table is the text resource "Lang/<code>/content",
 // one JSON object of key -> text. A language whose table is missing or unreadable shows the
 // English table; a key that is missing shows the caller's default.
 //
 // Start-up: Configure(...) with the device language and (optionally) the text resources, then
 // Instance() from anywhere. Creation is guarded by a lock, so the first use may come from any
 // thread; lookups are not synchronised and belong on the main thread.
+#include "engine/core/Event.h"
 #include "game/localization/DeviceLanguage.h"
 
 #include <atomic>
@@ -31,6 +33,8 @@ struct LanguageSetup {
     DeviceLanguage Device;
     // Borrowed; must outlive the instance. Null: the texts of the current content library.
     const Engine::TextResources* Texts = nullptr;
+    // The language the player picked (a supported code), empty when they never did.
+    std::string Chosen;
 };
 
 class MultiLanguageManager final {
@@ -65,6 +69,14 @@ public:
     [[nodiscard]] std::string GetLangString(std::string_view key, std::optional<std::string_view> defaultStr = std::nullopt) const;
     [[nodiscard]] bool HasKey(std::string_view key) const;
 
+    // Shows the texts of `code` from now on and raises languageChanged. False (logged, nothing
+    // changes) for a code that is not supported or has no readable table.
+    bool SetLanguage(const std::string& code);
+    // The supported codes whose table is there and readable, in the game's order: what the picker offers.
+    [[nodiscard]] std::vector<std::string> AvailableLanguages() const;
+    // Raised with the new code after SetLanguage loaded its table.
+    Engine::Event<const std::string&> languageChanged;
+
     // The device language as a table code ("en" for anything the game cannot name), from the
     // configured device language. May be a code without a table ("eu"); Init then uses "en".
     [[nodiscard]] static std::string GetShortcutLanguage();
@@ -90,6 +102,8 @@ private:
 
     // False when the resource is missing, empty or not a JSON object.
     bool LoadTable(const std::string& code);
+    [[nodiscard]] const Engine::TextResources* Texts() const;
+    [[nodiscard]] bool IsSupported(const std::string& code) const;
 
     LanguageSetup setup;
     std::vector<std::string> m_SupportLanguages;

@@ -131,6 +131,7 @@ const char* PrefsSettings::NameOf(Key key) {
         case Key::Vibration: return "Vibration";
         case Key::Volume: return "Volume";
         case Key::Music: return "Music";
+        case Key::Language: return "Language";
     }
     return "Unknown";
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The player's own settings (vibration, sound volume, music volume), kept in the preferences store under
+// The player's own settings (vibration, sound volume, music volume, language), kept in the preferences store under
 // "settings_" + the key's name. The settings and their defaults are designer data; at start-up
 // every key already stored replaces its default, and every set is stored at once.
 //
@@ -18,7 +18,8 @@ namespace Kelvarin {
 
 class PrefsSettings final {
 public:
-    enum class Key { Vibration = 0, Volume = 1, Music = 2 };
+    // Language: the text table code the player picked, empty while they never did.
+    enum class Key { Vibration = 0, Volume = 1, Music = 2, Language = 3 };
     using DateTime = std::chrono::system_clock::time_point;
     using Value = std::variant<bool, int, float, std::int64_t, double, DateTime, std::string>;
 

@@ -63,6 +63,7 @@
 #include "game/startup/WireTutorials.h"
 #include "game/ui/PageLayout.h"
 #include "game/startup/Initialiser.h"
+#include "game/startup/WireLanguage.h"
 #include "game/startup/WireMainMenu.h"
 #include "game/startup/WireUpgradePages.h"
 #include "game/ui/BlackFadeBehavior.h"
@@ -96,7 +97,10 @@ constexpr const char* UpgradeSound = "upgrade";
 
 // The player's settings of the settings panel, stored in the preferences.
 PrefsSettings& UserSettings() {
-    static PrefsSettings settings({{PrefsSettings::Key::Vibration, true}, {PrefsSettings::Key::Volume, 1.0f}, {PrefsSettings::Key::Music, 1.0f}});
+    static PrefsSettings settings({{PrefsSettings::Key::Vibration, true},
+                                   {PrefsSettings::Key::Volume, 1.0f},
+                                   {PrefsSettings::Key::Music, 1.0f},
+                                   {PrefsSettings::Key::Language, std::string()}});
     return settings;
 }
 
@@ -161,6 +165,7 @@ GameBootstrap::GameBootstrap(Engine::Runtime& owner, GameBootOptions bootOptions
     if (!locale) locale = [] { return std::string("en"); };
     language.Device = Game::Language::DeviceLanguage::FromLocale(locale);
     language.Texts = &options.Content->Texts();
+    if (!options.LocaleOverridesPick) language.Chosen = UserSettings().Get<std::string>(PrefsSettings::Key::Language);
     Game::Language::MultiLanguageManager::Configure(std::move(language));
 
     GameController::SetSettings(options.Settings);
@@ -614,6 +619,7 @@ void GameBootstrap::WirePages() {
         if (UIController* pages = UIController::TryInstance()) pages->ShowPage<UIMainMenu>();
     };
     WireMainMenu(runtime, UserSettings(), subscriptions);
+    WireLanguage(runtime, subscriptions);
     WireUpgradePages();
     WireEndless();
 }

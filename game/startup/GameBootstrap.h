@@ -41,6 +41,9 @@ struct GameBootOptions {
     LevelSystem::GameSettings* Settings = nullptr;       // borrowed; loaded and checked
     std::filesystem::path DataFolder;                    // save file, preferences, remote config
     std::function<std::string()> DeviceLocale;           // "pt-BR"; empty: "en"
+    // The locale was asked for on the command line (--lang): it wins over the language the
+    // player picked in the settings, which otherwise wins over the device's.
+    bool LocaleOverridesPick = false;
     // The autopilot plays: it steers the character and presses the buttons a player presses.
     bool Autoplay = false;
     // The pilot plays endless runs once the mode is open.

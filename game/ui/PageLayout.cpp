@@ -3,7 +3,11 @@
 #include "engine/content/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "game/localization/Lang.h"
+
+#include <fmt/format.h>
 
 namespace Kelvarin::PageLayout {
 
@@ -34,6 +38,30 @@ Engine::GameObject* FindObject(Engine::GameObject& root, std::string_view path, 
         return nullptr;
     }
     return &found->GetGameObject();
+}
+
+void Localize(Engine::Text& label, const std::string& key) {
+    Game::Language::Lang* lang = label.GetGameObject().GetComponent<Game::Language::Lang>();
+    if (lang == nullptr) lang = &label.GetGameObject().AddComponent<Game::Language::Lang>();
+    lang->Key = key;
+    lang->Refresh();
+}
+
+void LocalizeLabels(Engine::GameObject& root, const nlohmann::json& description, std::vector<std::string>& missing,
+                    std::vector<std::string>& errors) {
+    const auto labels = description.find("labels");
+    if (labels == description.end() || !labels->is_object()) return;
+    for (const auto& [path, key] : labels->items()) {
+        auto* label = FindComponent<Engine::Text>(root, path, missing);
+        if (label == nullptr) continue;
+        if (!key.is_string()) {
+            errors.push_back(fmt::format("$.labels.{}: not a text key", path));
+            continue;
+        }
+        // A label the layout left empty shows its key rather than nothing.
+        if (label->text.empty()) label->text = key.get<std::string>();
+        Localize(*label, key.get<std::string>());
+    }
 }
 
 void SetActive(Engine::GameObject* object, bool active) {

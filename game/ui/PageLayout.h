@@ -13,6 +13,7 @@
 namespace Engine {
 class GameObject;
 class Object;
+class Text;
 class Transform;
 }  // namespace Engine
 
@@ -43,6 +44,14 @@ Page* Load(const std::string& filePath, Engine::Transform* parent, std::string_v
 template <typename T>
 T* FindComponent(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing);
 Engine::GameObject* FindObject(Engine::GameObject& root, std::string_view path, std::vector<std::string>& missing);
+// The fixed words of a page: every member of `description["labels"]` (object path -> text key)
+// gets a Lang label on the Text at that path, so it shows the text of its key now and again
+// whenever the player picks another language; the layout's own words stay where a key has no
+// text. A missing Text is named in `missing`, a key that is not a text in `errors`.
+void LocalizeLabels(Engine::GameObject& root, const nlohmann::json& description, std::vector<std::string>& missing,
+                    std::vector<std::string>& errors);
+// The same for one Text (a label of a built card, a tip).
+void Localize(Engine::Text& label, const std::string& key);
 // Null-safe SetActive for optional parts.
 void SetActive(Engine::GameObject* object, bool active);
 // Shows `message` (may be null) for `seconds` of game time, then hides it; a second call starts

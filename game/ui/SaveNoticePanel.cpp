@@ -64,14 +64,9 @@ SaveNoticePanel* SaveNoticePanel::Create(const nlohmann::json& description, Engi
                 });
             }
             // Fixed words of the layout follow the player's language.
-            if (const auto labels = description.find("labels"); labels != description.end() && labels->is_object()) {
-                for (const auto& [path, key] : labels->items()) {
-                    auto* label = PageLayout::FindComponent<Engine::Text>(root, path, missing);
-                    if (label != nullptr && key.is_string()) {
-                        label->text = MultiLanguageManager::Instance().GetLangString(key.get<std::string>(), label->text);
-                    }
-                }
-            }
+            std::vector<std::string> labelErrors;
+            PageLayout::LocalizeLabels(root, description, missing, labelErrors);
+            for (const std::string& error : labelErrors) Engine::Log::ErrorF("{}: {}", LogPrefix, error);
             for (const std::string& path : missing) {
                 Engine::Log::ErrorF("{}: The layout has no usable object at \"{}\"", LogPrefix, path);
             }

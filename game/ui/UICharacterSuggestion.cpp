@@ -75,18 +75,7 @@ void UICharacterSuggestion::Bind(Engine::GameObject& root, const nlohmann::json&
     continueText = FindObject(root, Paths::ContinueText, missing);
     continueButton = FindComponent<Engine::Button>(root, Paths::ContinueButton, missing);
 
-    if (description.contains("labels") && description["labels"].is_object()) {
-        const auto* languages = Game::Language::MultiLanguageManager::TryInstance();
-        for (const auto& [path, key] : description["labels"].items()) {
-            auto* label = FindComponent<Engine::Text>(root, path, missing);
-            if (label == nullptr) continue;
-            if (!key.is_string()) {
-                errors.push_back(fmt::format("$.labels.{}: not a text key", path));
-                continue;
-            }
-            if (languages != nullptr) label->text = languages->GetLangString(key.get<std::string>(), label->text);
-        }
-    }
+    PageLayout::LocalizeLabels(root, description, missing, errors);
     for (const std::string& path : missing)
         Engine::Log::ErrorF("{}: The layout has no usable object at \"{}\"", LogPrefix, path);
     for (const std::string& error : errors) Engine::Log::ErrorF("{}: {}", LogPrefix, error);

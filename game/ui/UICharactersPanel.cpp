@@ -19,18 +19,7 @@ constexpr float StarGap = 6.0f;
 
 void ApplyLabels(Engine::GameObject& root, const nlohmann::json& description, std::vector<std::string>& missing,
                  std::vector<std::string>& errors) {
-    if (!description.contains("labels") || !description["labels"].is_object()) return;
-    for (const auto& [path, key] : description["labels"].items()) {
-        auto* label = PageLayout::FindComponent<Engine::Text>(root, path, missing);
-        if (label == nullptr) continue;
-        if (!key.is_string()) {
-            errors.push_back(fmt::format("$.labels.{}: not a text key", path));
-            continue;
-        }
-        const auto* languages = Game::Language::MultiLanguageManager::TryInstance();
-        label->text = languages != nullptr ? languages->GetLangString(key.get<std::string>(), key.get<std::string>())
-                                           : key.get<std::string>();
-    }
+    PageLayout::LocalizeLabels(root, description, missing, errors);
 }
 
 }  // namespace

@@ -79,18 +79,7 @@ void UIComplete::Bind(Engine::GameObject& root, const nlohmann::json& descriptio
     }
 
     if (description.contains("cardLabels") && description["cardLabels"].is_object()) cardLabels = description["cardLabels"];
-    if (description.contains("labels") && description["labels"].is_object()) {
-        const auto* languages = Game::Language::MultiLanguageManager::TryInstance();
-        for (const auto& [path, key] : description["labels"].items()) {
-            auto* label = FindComponent<Engine::Text>(root, path, missing);
-            if (label == nullptr) continue;
-            if (!key.is_string()) {
-                errors.push_back(fmt::format("$.labels.{}: not a text key", path));
-                continue;
-            }
-            if (languages != nullptr) label->text = languages->GetLangString(key.get<std::string>(), label->text);
-        }
-    }
+    PageLayout::LocalizeLabels(root, description, missing, errors);
     for (const std::string& path : missing)
         Engine::Log::ErrorF("{}: The layout has no usable object at \"{}\"", LogPrefix, path);
     for (const std::string& error : errors) Engine::Log::ErrorF("{}: {}", LogPrefix, error);
@@ -113,15 +102,13 @@ Engine::GameObject& UIComplete::MakeCard() {
     for (const std::string& path : missing)
         Engine::Log::ErrorF("{}: The card layout has no usable object at \"{}\"", LogPrefix, path);
     // The card's fixed words follow the player's language, as the page's own labels do.
-    if (const auto* languages = Game::Language::MultiLanguageManager::TryInstance()) {
-        for (const auto& [path, key] : cardLabels.items()) {
-            Engine::Transform* found = object.GetTransform().Find(path);
-            auto* label = found != nullptr ? found->GetGameObject().GetComponent<Engine::Text>() : nullptr;
-            if (label != nullptr && key.is_string()) {
-                label->text = languages->GetLangString(key.get<std::string>(), label->text);
-            } else {
-                Engine::Log::ErrorF("{}: $.cardLabels.{}: no text there, or not a text key", LogPrefix, path);
-            }
+    for (const auto& [path, key] : cardLabels.items()) {
+        Engine::Transform* found = object.GetTransform().Find(path);
+        auto* label = found != nullptr ? found->GetGameObject().GetComponent<Engine::Text>() : nullptr;
+        if (label != nullptr && key.is_string()) {
+            PageLayout::Localize(*label, key.get<std::string>());
+        } else {
+            Engine::Log::ErrorF("{}: $.cardLabels.{}: no text there, or not a text key", LogPrefix, path);
         }
     }
     if (Engine::Button* equip = card.EquipButton())

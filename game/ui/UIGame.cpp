@@ -112,17 +112,10 @@ void UIGame::Bind(Engine::GameObject& root, const nlohmann::json& description) {
     currentMovingSpeedText = FindComponent<Engine::Text>(root, Paths::CurrentMovingSpeedText, missing);
 
     // Fixed words of the layout follow the player's language; a key without a text keeps the layout's own words.
-    if (description.contains("labels") && description["labels"].is_object()) {
-        for (const auto& [path, key] : description["labels"].items()) {
-            auto* label = FindComponent<Engine::Text>(root, path, missing);
-            if (label == nullptr) continue;
-            if (!key.is_string()) {
-                Engine::Log::ErrorF("[UI Game]: $.labels.{}: not a text key", path);
-                continue;
-            }
-            if (const auto* languages = MultiLanguageManager::TryInstance())
-                label->text = languages->GetLangString(key.get<std::string>(), label->text);
-        }
+    {
+        std::vector<std::string> labelErrors;
+        PageLayout::LocalizeLabels(root, description, missing, labelErrors);
+        for (const std::string& error : labelErrors) Engine::Log::ErrorF("[UI Game]: {}", error);
     }
 
     if (description.contains("roomIndicator") && description["roomIndicator"].is_object() && roomsHolder.Get()) {
@@ -291,6 +284,12 @@ void UIGame::InitRoomsUI(int roomsCount) {
         }
     }
     if (Engine::Text* text = areaText.Get()) text->text = LevelSystem::LevelController::GetCurrentAreaText();
+}
+
+void UIGame::RefreshTexts() {
+    if (Engine::Text* text = areaText.Get(); text != nullptr && !text->text.empty()) {
+        text->text = LevelSystem::LevelController::GetCurrentAreaText();
+    }
 }
 
 void UIGame::UpdateReachedRoomUI(int roomReachedIndex) {

@@ -118,6 +118,8 @@ public:
     void PlayShowAnimation() override;
     void PlayHideAnimation() override;
     bool OnBackPressed() override;
+    // The level caption in the language now shown.
+    void RefreshTexts() override;
 
     // --- pushed in by the level flow and the buff system
     void ShowTopContent(GameType gameType, int level);

@@ -23,6 +23,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelSave.h"
 #include "game/localization/LangKeys.h"
+#include "game/localization/LanguageCatalog.h"
 #include "game/localization/MultiLanguageManager.h"
 #include "game/persistence/GameData.h"
 #include "game/persistence/PrefsSettings.h"
@@ -42,6 +43,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kelvarin {
@@ -137,6 +139,9 @@ void UIMainMenu::Bind(Engine::GameObject& root, const nlohmann::json& descriptio
     privacyButton = FindComponent<Engine::Button>(root, Paths::PrivacyButton, missing);
     termsButton = FindComponent<Engine::Button>(root, Paths::TermsButton, missing);
     closeSettingsButton = FindComponent<Engine::Button>(root, Paths::CloseSettingsButton, missing);
+    languagePrevious = FindComponent<Engine::Button>(root, Paths::LanguagePrevious, missing);
+    languageNext = FindComponent<Engine::Button>(root, Paths::LanguageNext, missing);
+    languageName = FindComponent<Engine::Text>(root, Paths::LanguageName, missing);
     if (Engine::Transform* slot = root.GetTransform().Find(Paths::LevelProgressionSlot)) {
         levelProgressionSlot = slot->GetGameObject().GetComponent<Engine::RectTransform>();
     }
@@ -178,17 +183,7 @@ void UIMainMenu::Bind(Engine::GameObject& root, const nlohmann::json& descriptio
 
     // Fixed words of the layout follow the player's language; a key without a text keeps the layout's own
     // words.
-    if (description.contains("labels") && description["labels"].is_object()) {
-        for (const auto& [path, key] : description["labels"].items()) {
-            auto* label = FindComponent<Engine::Text>(root, path, missing);
-            if (label == nullptr) continue;
-            if (!key.is_string()) {
-                errors.push_back(fmt::format("$.labels.{}: not a text key", path));
-                continue;
-            }
-            label->text = MultiLanguageManager::Instance().GetLangString(key.get<std::string>(), label->text);
-        }
-    }
+    PageLayout::LocalizeLabels(root, description, missing, errors);
 
     for (const std::string& path : missing)
         Engine::Log::ErrorF("[Main Menu]: The layout has no usable object at \"{}\"", path);
@@ -311,6 +306,11 @@ void UIMainMenu::Initialise() {
     onClick(closeSettingsButton.Get(), &UIMainMenu::CloseSettingPanel);
     onClick(privacyButton.Get(), &UIMainMenu::OpenPrivacyPolicy);
     onClick(termsButton.Get(), &UIMainMenu::OpenTermsOfService);
+    if (Engine::Button* button = languagePrevious.Get())
+        subscriptions.push_back(button->onClick.Subscribe([this] { StepLanguage(-1); }));
+    if (Engine::Button* button = languageNext.Get())
+        subscriptions.push_back(button->onClick.Subscribe([this] { StepLanguage(1); }));
+    RefreshLanguageName();
 
     // Reachable with a gamepad: the menu's buttons while the menu shows, the settings panel's while it is open.
     auto tag = [](Engine::Button* button, UIGamepadButtonTag group) {
@@ -330,6 +330,45 @@ void UIMainMenu::Initialise() {
     tag(privacyButton.Get(), UIGamepadButtonTag::Settings);
     tag(termsButton.Get(), UIGamepadButtonTag::Settings);
     tag(closeSettingsButton.Get(), UIGamepadButtonTag::Settings);
+    tag(languagePrevious.Get(), UIGamepadButtonTag::Settings);
+    tag(languageNext.Get(), UIGamepadButtonTag::Settings);
+}
+
+void UIMainMenu::RefreshLanguageName() {
+    // In its own name: a player lost in a language they cannot read still recognises theirs.
+    if (Engine::Text* text = languageName.Get()) {
+        text->text = std::string(Game::Language::LanguageCatalog::OwnName(MultiLanguageManager::Instance().MLang()));
+    }
+}
+
+bool UIMainMenu::PickLanguage(const std::string& code) {
+    MultiLanguageManager& languages = MultiLanguageManager::Instance();
+    if (code == languages.MLang()) return false;
+    if (!languages.SetLanguage(code)) return false;  // logged
+    if (links.UserSettings != nullptr) links.UserSettings->Set<std::string>(PrefsSettings::Key::Language, code);
+    PlayButtonSound();
+    return true;
+}
+
+bool UIMainMenu::StepLanguage(int step) {
+    const std::vector<std::string> codes = MultiLanguageManager::Instance().AvailableLanguages();
+    if (codes.empty()) return false;
+    const auto at = std::find(codes.begin(), codes.end(), MultiLanguageManager::Instance().MLang());
+    const int count = static_cast<int>(codes.size());
+    const int current = at != codes.end() ? static_cast<int>(at - codes.begin()) : 0;
+    const int next = ((current + step) % count + count) % count;
+    return PickLanguage(codes[static_cast<size_t>(next)]);
+}
+
+void UIMainMenu::RefreshTexts() {
+    UpdateLevelText();
+    if (Engine::Text* text = levelText.Get(); text != nullptr && links.GetCurrentAreaText) text->text = links.GetCurrentAreaText();
+    if (SavedLevel().world == 0) {
+        if (Engine::Text* text = homeEndlessBestTimeText.Get()) text->text = LangString(LangKeys::Level10Unlock);
+    } else {
+        UpdateHomeEndlessBestTimeText(Game::GameData::GameData::wuJinBestTime.Value());
+    }
+    RefreshLanguageName();
 }
 
 void UIMainMenu::OnDestroy() {

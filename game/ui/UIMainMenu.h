@@ -89,6 +89,9 @@ public:
         static constexpr const char* PrivacyButton = "SettingPanel/Window/PrivacyButton";
         static constexpr const char* TermsButton = "SettingPanel/Window/TermsButton";
         static constexpr const char* CloseSettingsButton = "SettingPanel/Window/CloseButton";
+        static constexpr const char* LanguagePrevious = "SettingPanel/Window/LanguagePrevious";
+        static constexpr const char* LanguageNext = "SettingPanel/Window/LanguageNext";
+        static constexpr const char* LanguageName = "SettingPanel/Window/LanguageName";
         static constexpr const char* ExperienceBar = "ExperienceBar";
         static constexpr const char* ExperienceFill = "ExperienceBar/Track/Fill";
         static constexpr const char* ExperienceBadge = "ExperienceBar/Badge";
@@ -136,6 +139,7 @@ public:
     void PlayShowAnimation() override;
     void PlayHideAnimation() override;
     bool OnBackPressed() override;
+    void RefreshTexts() override;
 
     // --- buttons
     void PlayButton();
@@ -144,6 +148,10 @@ public:
     void CloseSettingPanel();
     void OpenPrivacyPolicy();
     void OpenTermsOfService();
+    // The language picker: the previous or next language that has texts (wrapping round), kept in
+    // the preferences and shown at once on every page. False when nothing changed.
+    bool PickLanguage(const std::string& code);
+    bool StepLanguage(int step);
 
     // --- read-outs
     // Level caption, recommended power, mode buttons. The level controller calls it after a load.
@@ -182,6 +190,9 @@ public:
     [[nodiscard]] Engine::Text* HpText() const { return hpText.Get(); }
     [[nodiscard]] Engine::Text* AtkText() const { return atkText.Get(); }
     [[nodiscard]] Engine::Text* HomeEndlessBestTimeText() const { return homeEndlessBestTimeText.Get(); }
+    [[nodiscard]] Engine::Text* LanguageNameText() const { return languageName.Get(); }
+    [[nodiscard]] Engine::Button* LanguagePreviousButton() const { return languagePrevious.Get(); }
+    [[nodiscard]] Engine::Button* LanguageNextButton() const { return languageNext.Get(); }
     [[nodiscard]] const std::string& PrivacyPolicyUrl() const { return privacyPolicyUrl; }
     [[nodiscard]] const std::string& TermsOfServiceUrl() const { return termsOfServiceUrl; }
 
@@ -202,6 +213,7 @@ private:
     void OnSoundSwitched(bool on);
     void OnMusicSwitched(bool on);
     void OnVibrationSwitched(bool on);
+    void RefreshLanguageName();
     void HideThenRun(std::function<void()> then);
     [[nodiscard]] std::string Format(int value) const;
     [[nodiscard]] static bool HasInternet();
@@ -236,6 +248,9 @@ private:
     Engine::Ref<Engine::Button> privacyButton;
     Engine::Ref<Engine::Button> termsButton;
     Engine::Ref<Engine::Button> closeSettingsButton;
+    Engine::Ref<Engine::Button> languagePrevious;
+    Engine::Ref<Engine::Button> languageNext;
+    Engine::Ref<Engine::Text> languageName;
     Engine::Ref<Engine::RectTransform> levelProgressionSlot;
     Engine::Ref<Engine::Text> coinsText;
     Engine::Ref<Engine::RectTransform> coinsIcon;

@@ -39,6 +39,9 @@ public:
     // top: the page does what its back, close or pause button does, by clicking that button (so its
     // rules hold). True when something was done; the default does nothing.
     virtual bool OnBackPressed() { return false; }
+    // The player picked another language: the page writes the texts it builds itself again (its
+    // fixed labels, Lang components, are refreshed for it). The default has none.
+    virtual void RefreshTexts() {}
 
     // From the show request until the page has reported itself closed.
     [[nodiscard]] bool IsPageDisplayed() const { return state != UIPageState::Hidden; }

@@ -112,7 +112,6 @@ Engine::GameObject* UIUpgradesPageCore::BuildPanelObject(int index, std::string_
     panel->SetName(fmt::format("{}{}", panel->Name(), index));
     Engine::RectTransform& rect = Engine::RectTransform::Ensure(*panel);
     rect.SetAnchoredPosition({PanelX(index), rect.AnchoredPosition().y});
-    const auto* languages = Game::Language::MultiLanguageManager::TryInstance();
     for (const auto& [path, key] : panelLabels.items()) {
         Engine::Transform* found = panel->GetTransform().Find(path);
         auto* label = found != nullptr ? found->GetGameObject().GetComponent<Engine::Text>() : nullptr;
@@ -120,8 +119,8 @@ Engine::GameObject* UIUpgradesPageCore::BuildPanelObject(int index, std::string_
             if (index == 0) Engine::Log::ErrorF("{}: $.panelLabels.{}: no text to put a text key on", logPrefix, path);
             continue;
         }
-        label->text = languages != nullptr ? languages->GetLangString(key.get<std::string>(), key.get<std::string>())
-                                           : key.get<std::string>();
+        if (label->text.empty()) label->text = key.get<std::string>();
+        PageLayout::Localize(*label, key.get<std::string>());
     }
     return panel;
 }

@@ -36,19 +36,7 @@ void UIWeaponPage::Bind(Engine::GameObject& root, const nlohmann::json& descript
     std::vector<std::string> errors;
     BindCore(root, description, missing, errors);
     look = UpgradePanelLook::Read(description.value("look", nlohmann::json()), errors);
-    if (description.contains("labels") && description["labels"].is_object()) {
-        for (const auto& [path, key] : description["labels"].items()) {
-            auto* label = PageLayout::FindComponent<Engine::Text>(root, path, missing);
-            if (label == nullptr) continue;
-            if (!key.is_string()) {
-                errors.push_back(fmt::format("$.labels.{}: not a text key", path));
-                continue;
-            }
-            const auto* languages = Game::Language::MultiLanguageManager::TryInstance();
-            label->text = languages != nullptr ? languages->GetLangString(key.get<std::string>(), key.get<std::string>())
-                                               : key.get<std::string>();
-        }
-    }
+    PageLayout::LocalizeLabels(root, description, missing, errors);
     for (const std::string& path : missing) Engine::Log::ErrorF("{}: The layout has no usable object at \"{}\"", LogPrefix, path);
     for (const std::string& error : errors) Engine::Log::ErrorF("{}: {}", LogPrefix, error);
 }

@@ -2,11 +2,16 @@
 // 1920x1080). The main menu and the HUD are checked where the player sees them: the laid-out
 // buttons of the shipped pages inside the window, apart and uncovered, the texts readable, and the
 // screenshot drawn over the whole window (not the old size in a corner), then once more after the
-// window was resized and after fullscreen.
+// window was resized and after fullscreen. In the languages of every script family, the main menu
+// and the completion page are drawn with a glyph for every character and kept as pictures.
 #include "engine/render/RenderWorld.h"
+#include "engine/render/TextShaper.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
+#include "game/localization/MultiLanguageManager.h"
 #include "game/ui/BlackFadeBehavior.h"
+#include "game/ui/UIComplete.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UIMainMenu.h"
@@ -172,5 +177,79 @@ TEST(WindowedResize, ResizeAndFullscreenRedrawAtTheNewSize) {
     ExpectDrawnOverTheWholeWindow(resizedShot, 1280, 720);
     ExpectDrawnOverTheWholeWindow(fullShot, static_cast<int>(fullSize.x), static_cast<int>(fullSize.y));
 }
+
+// Every text of the frame that has a character no font of the chain draws, and the ones it lacks.
+std::vector<std::string> TextsWithoutGlyphs(Engine::Runtime& runtime, const Engine::TextShaper& shaper) {
+    Engine::UiDrawList list;
+    Engine::UiSystem::Of(runtime).BuildDrawList(list);
+    std::vector<std::string> problems;
+    for (const Engine::UiText& text : list.texts) {
+        std::string codes;
+        for (const char32_t c : shaper.MissingGlyphs(text.text)) codes += fmt::format(" U+{:04X}", static_cast<std::uint32_t>(c));
+        if (!codes.empty()) problems.push_back("\"" + text.text + "\" lacks" + codes);
+    }
+    return problems;
+}
+
+class WindowedLanguage : public ::testing::TestWithParam<const char*> {};
+
+// The pictures are kept under the build folder for a person to look at: test-artifacts/languages.
+TEST_P(WindowedLanguage, MenuAndCompletionPageDrawEveryCharacterOfTheLanguage) {
+    const std::string code = GetParam();
+    if (!std::filesystem::exists(std::filesystem::path(STRANDFIRE_DATA_DIR) / "Lang" / code / "content.json")) {
+        GTEST_SKIP() << "no text table for \"" << code << "\" yet";
+    }
+    const std::filesystem::path artifacts = std::filesystem::path(STRANDFIRE_BUILD_DIR) / "test-artifacts" / "languages";
+    std::filesystem::create_directories(artifacts);
+    const std::filesystem::path menuShot = artifacts / (code + "-menu.png");
+    const std::filesystem::path completeShot = artifacts / (code + "-complete.png");
+    std::filesystem::remove(menuShot);
+    std::filesystem::remove(completeShot);
+
+    Windowed::TempFolder data("lang-" + code);
+    // Started as by a player who picked the language in the settings last time.
+    Engine::Preferences(data.path / Engine::Preferences::FileName).SetString("settings_Language", code);
+    Strandfire::GameSession session(Windowed::WindowOptions(data.path, 540, 960));
+    ASSERT_TRUE(session.IsReady());
+    Engine::Runtime& runtime = session.GetRuntime();
+    Engine::Application& app = session.GetApplication();
+
+    Windowed::Script script(runtime);
+    script.WaitFor("main menu shown", [] { return ShownPage<Kelvarin::UIMainMenu>() != nullptr; })
+        .Then("loading screen dropped", [] { Windowed::DropLoadingScreen(); })
+        .Pause("menu settled", 0.3)
+        .Then("main menu checked", [&] {
+            EXPECT_EQ(Game::Language::MultiLanguageManager::Instance().MLang(), code);
+            EXPECT_EQ(app.Text().Language(), code) << "the fonts do not follow the language shown";
+            EXPECT_EQ(Lines(TextsWithoutGlyphs(runtime, app.Text())), "") << code << " main menu";
+            app.RequestScreenshot(menuShot.string());
+        })
+        .Pause("menu shot written", 0.1)
+        // Level 1-1 starts by itself; the completion page is opened over it by the page controller
+        // (winning a level is the campaign tests' business).
+        .WaitFor("HUD shown", [] { return ShownPage<Kelvarin::UIGame>() != nullptr; })
+        .Then("completion page opened", [] { UIController::TryInstance()->ShowPage<Kelvarin::UIComplete>(); },
+              [] { return ShownPage<Kelvarin::UIComplete>() != nullptr; })
+        .Pause("completion page settled", 1.5)
+        .Then("completion page checked", [&] {
+            EXPECT_EQ(Lines(TextsWithoutGlyphs(runtime, app.Text())), "") << code << " completion page";
+            app.RequestScreenshot(completeShot.string());
+        })
+        .Pause("completion shot written", 0.1);
+    if (!Windowed::RunScripted(session, script)) GTEST_SKIP() << "no window can be opened here";
+    ASSERT_TRUE(script.Finished()) << script.Failure();
+    ExpectDrawnOverTheWholeWindow(menuShot, 540, 960);
+    ExpectDrawnOverTheWholeWindow(completeShot, 540, 960);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScript, WindowedLanguage,
+                         ::testing::Values("ar", "he", "Hindi", "th", "my", "ja", "ko", "zh-Hans-CN", "ru"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             std::string name = param.param;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace

@@ -171,3 +171,27 @@ TEST_F(LabelTest, MonthsAreLookedUpByTheirEnglishNames) {
     EXPECT_TRUE(log.Contains("[Language]: month 13 is not 1-12"));
     EXPECT_EQ(MonthMutiLang::m_List[5], "June");
 }
+
+TEST_F(LabelTest, ARefreshAfterAnotherPickShowsTheNewLanguageOrTheDesignerTextNeverTheOldLanguage) {
+    MultiLanguageManager& manager = Start(Device(SystemLanguage::Hindi, "Swahili"), fixtures);
+    Engine::GameObject& level = LabelObject("LEVEL");
+    level.AddComponent<Lang>().Key = "LEVEL";
+    Engine::GameObject& best = LabelObject("Designer best");
+    best.AddComponent<Lang>().Key = "Best";
+    level.SetActive(true);
+    best.SetActive(true);
+    EXPECT_EQ(Shown(best), "Bora");
+
+    // Hindi has "LEVEL" but no "Best": the designer's words come back, not the Swahili ones.
+    ASSERT_TRUE(manager.SetLanguage("Hindi"));
+    for (Engine::GameObject* object : {&level, &best}) object->GetComponent<Lang>()->Refresh();
+    EXPECT_EQ(Shown(level), "स्तर");
+    EXPECT_EQ(Shown(best), "Designer best");
+
+    // A label that never woke (its object is inactive) is refreshed all the same.
+    Engine::GameObject& sleeping = LabelObject("LEVEL");
+    Lang& sleepingLabel = sleeping.AddComponent<Lang>();
+    sleepingLabel.Key = "LEVEL";
+    sleepingLabel.Refresh();
+    EXPECT_EQ(Shown(sleeping), "स्तर");
+}

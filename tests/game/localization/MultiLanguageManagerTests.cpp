@@ -276,3 +276,42 @@ TEST_F(ManagerTest, ConcurrentFirstUseCreatesOneInstance) {
     }
     EXPECT_EQ(MultiLanguageManager::TryInstance(), seen[0]);
 }
+
+TEST_F(ManagerTest, ThePlayersPickWinsOverTheDeviceAndAnotherPickSwitchesTheTextsAtOnce) {
+    // Picked last time: the pick, whatever the device says.
+    Game::Language::MultiLanguageManager::DestroyInstance();
+    Game::Language::LanguageSetup setup{Device(SystemLanguage::Hindi, "Swahili"), &fixtures, "zh-Hant-HK"};
+    MultiLanguageManager::Configure(setup);
+    MultiLanguageManager& picked = MultiLanguageManager::Instance();
+    EXPECT_EQ(picked.MLang(), "zh-Hant-HK");
+    EXPECT_EQ(picked.GetLangString("LEVEL"), "關卡");
+
+    // A pick whose table is gone (or broken) gives way to the device language, with a reason.
+    for (const char* gone : {"it", "fr", "xx"}) {
+        Engine::LogCapture capture;
+        MultiLanguageManager::DestroyInstance();
+        setup.Chosen = gone;
+        MultiLanguageManager::Configure(setup);
+        EXPECT_EQ(MultiLanguageManager::Instance().MLang(), "sw") << gone;
+        EXPECT_TRUE(capture.ContainsSubstring(std::string("[Language]: the chosen language \"") + gone + "\" has no texts")) << gone;
+    }
+
+    MultiLanguageManager& manager = MultiLanguageManager::Instance();
+    EXPECT_EQ(manager.AvailableLanguages(), (std::vector<std::string>{"en", "sw", "zh-Hant-HK", "Hindi"}))
+        << "empty and broken tables are not offered";
+    std::vector<std::string> announced;
+    const Engine::Subscription listening = manager.languageChanged.Subscribe([&](const std::string& code) { announced.push_back(code); });
+    EXPECT_TRUE(manager.SetLanguage("Hindi"));
+    EXPECT_EQ(manager.MLang(), "Hindi");
+    EXPECT_EQ(manager.GetLangString("LEVEL"), "स्तर");
+    EXPECT_EQ(manager.GetLangString("Best", "Best"), "Best") << "a key the new table lacks shows its default";
+    // Refused: the texts stay as they are and nothing is announced.
+    for (const char* refused : {"fr", "de", "it", "xx"}) {
+        Engine::LogCapture capture;
+        EXPECT_FALSE(manager.SetLanguage(refused)) << refused;
+        EXPECT_EQ(manager.MLang(), "Hindi") << refused;
+        EXPECT_EQ(manager.GetLangString("LEVEL"), "स्तर") << refused;
+        EXPECT_TRUE(capture.ContainsSubstring("[Language]: ")) << refused;
+    }
+    EXPECT_EQ(announced, std::vector<std::string>{"Hindi"});
+}
