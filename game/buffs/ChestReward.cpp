@@ -8,11 +8,7 @@
 namespace Kelvarin::Buffer {
 namespace {
 
-std::string Localized(std::string_view key) {
-    if (const auto* languages = Game::Language::MultiLanguageManager::TryInstance())
-        return languages->GetLangString(key, key);
-    return std::string(key);
-}
+using Game::Language::Localized;
 
 }  // namespace
 

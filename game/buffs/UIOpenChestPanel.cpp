@@ -35,11 +35,7 @@ constexpr const char* LogPrefix = "[UI Open Chest]";
 
 Game::AD::AdManager& Ads() { return Game::AD::AdManager::Instance(); }
 
-std::string Localized(std::string_view key) {
-    if (const auto* languages = Game::Language::MultiLanguageManager::TryInstance())
-        return languages->GetLangString(key, key);
-    return std::string(key);
-}
+using Game::Language::Localized;
 
 std::optional<BufferType> BufferTypeNamed(std::string_view name) {
     for (const auto& entry : Engine::EnumNames<BufferType>::Entries) {

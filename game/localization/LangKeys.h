@@ -25,6 +25,10 @@ inline constexpr std::string_view AttackSpeed = "Attack speed";
 // The one-time notice on the main menu after a save that could not be read.
 inline constexpr std::string_view SaveRestoredFromBackup = "save restored from backup";
 inline constexpr std::string_view SaveProgressReset = "save progress reset";
+// The house-ad page: what kind of ad it is, and the countdown before it can be closed ("{0}": seconds).
+inline constexpr std::string_view Advertisement = "Advertisement";
+inline constexpr std::string_view WatchForReward = "Watch to get your reward";
+inline constexpr std::string_view CloseIn = "Close in {0}";
 
 // English month names, January first; they are the keys of the month texts.
 inline constexpr std::array<std::string_view, 12> Months{
@@ -32,10 +36,11 @@ inline constexpr std::array<std::string_view, 12> Months{
     "July",    "August",   "September", "October", "November", "December",
 };
 
-inline constexpr std::array<std::string_view, 16> Named{
+inline constexpr std::array<std::string_view, 19> Named{
     Level,      LargeWaveOfTier, MonstersApproaching, Level10Unlock, Best,          Evolve,
     Upgrade,    MaxedOut,        ForAndroid,          Invincible,    Damage,        Hp,
-    MovementSpeed, AttackSpeed,  SaveRestoredFromBackup, SaveProgressReset,
+    MovementSpeed, AttackSpeed,  SaveRestoredFromBackup, SaveProgressReset, Advertisement, WatchForReward,
+    CloseIn,
 };
 
 }  // namespace Game::Language::LangKeys

@@ -263,4 +263,9 @@ std::string MultiLanguageManager::ShortcutLanguageOf(const DeviceLanguage& devic
     return CodeOfDisplayLanguage(device);
 }
 
+std::string Localized(std::string_view key) {
+    if (const auto* languages = MultiLanguageManager::TryInstance()) return languages->GetLangString(key, key);
+    return std::string(key);
+}
+
 }  // namespace Game::Language

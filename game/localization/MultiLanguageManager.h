@@ -119,4 +119,8 @@ private:
     static inline LanguageSetup configured;
 };
 
+// The text of `key` in the player's language; the key itself when no language manager runs (tests
+// of a single page) or the table lacks it.
+[[nodiscard]] std::string Localized(std::string_view key);
+
 }  // namespace Game::Language

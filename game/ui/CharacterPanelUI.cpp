@@ -25,10 +25,7 @@ namespace {
 
 namespace LangKeys = Game::Language::LangKeys;
 
-std::string Localized(std::string_view key) {
-    if (const auto* languages = Game::Language::MultiLanguageManager::TryInstance()) return languages->GetLangString(key, key);
-    return std::string(key);
-}
+using Game::Language::Localized;
 
 }  // namespace
 

@@ -35,12 +35,6 @@ using PageLayout::FindComponent;
 
 constexpr const char* LogPrefix = "[UI Complete]";
 
-std::string LangString(std::string_view key) {
-    if (const auto* languages = Game::Language::MultiLanguageManager::TryInstance())
-        return languages->GetLangString(key, key);
-    return std::string(key);
-}
-
 Game::AD::AdManager& Ads() { return Game::AD::AdManager::Instance(); }
 
 }  // namespace
@@ -188,7 +182,7 @@ void UIComplete::PlayShowAnimation() {
     if (content != nullptr) content->alpha = 0.0f;
 
     if (Engine::Text* text = levelText.Get())
-        text->text = fmt::format("{} {}-{}", LangString(Game::Language::LangKeys::Level), currentWorld, currentLevel);
+        text->text = fmt::format("{} {}-{}", Game::Language::Localized(Game::Language::LangKeys::Level), currentWorld, currentLevel);
 
     if (Engine::Image* background = dotsBackground.backgroundImage.Get())
         transitions.push_back(UiTweens::GraphicColor(*background, Engine::Color::White(), BackgroundFadeSeconds));

@@ -7,10 +7,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/localization/LangKeys.h"
+#include "game/localization/MultiLanguageManager.h"
 #include "game/ui/PageLayout.h"
 #include "game/ui/UIController.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -65,7 +66,10 @@ bool UIHouseAd::ShowAd(const HouseAdCard& card, float countdownSeconds, bool rew
     title = card.title;
     if (Engine::Text* text = titleText.Get()) text->text = card.title;
     if (Engine::Text* text = subtitleText.Get()) text->text = card.subtitle;
-    if (Engine::Text* text = kindText.Get()) text->text = rewarded ? "Watch to get your reward" : "Advertisement";
+    if (Engine::Text* text = kindText.Get()) {
+        text->text = Game::Language::Localized(rewarded ? Game::Language::LangKeys::WatchForReward
+                                                        : Game::Language::LangKeys::Advertisement);
+    }
     if (Engine::Image* image = picture.Get()) {
         if (!card.sprite.empty()) image->sprite = card.sprite;
         image->color = card.color;
@@ -110,7 +114,10 @@ void UIHouseAd::RefreshCountdown() {
     const int second = static_cast<int>(std::ceil(remainingSeconds));
     if (second != shownSecond) {
         shownSecond = second;
-        text->text = fmt::format("Close in {}", second);
+        // The table's field is replaced, not formatted: a translated text is data, not a format string.
+        std::string countdown = Game::Language::Localized(Game::Language::LangKeys::CloseIn);
+        if (const size_t at = countdown.find("{0}"); at != std::string::npos) countdown.replace(at, 3, std::to_string(second));
+        text->text = std::move(countdown);
     }
 }
 
