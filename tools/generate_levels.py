@@ -602,7 +602,7 @@ def campaign_room(rng, world, level, room_index, rooms, is_boss_room, boss_kind,
 # Kinds in the order they join the campaign: the sturdy Demo (ten times a Pistol's hit points per
 # level) comes last.
 POOL_ORDER = ["Pistol", "BatMelee", "Rifle", "Shotguner", "Sniper", "Cowboy", "Grenader", "Demo"]
-ENEMY_LEVELS = {0: [1, 1, 2, 2, 3, 4, 4, 5, 6, 12], 1: [10, 11, 12, 12, 20, 15, 16, 14, 18, 26]}
+ENEMY_LEVELS = {0: [1, 1, 1, 2, 3, 4, 4, 5, 6, 12], 1: [10, 11, 12, 12, 20, 15, 16, 14, 18, 26]}
 REQUIRED_UPG = {0: [0, 1, 1, 2, 2, 3, 3, 4, 4, 5], 1: [5, 5, 5, 6, 6, 6, 6, 7, 7, 7]}
 # Weapon cards: enough to unlock a new weapon (its stage-1 price in cards) every few levels.
 CARDS = {
@@ -619,7 +619,7 @@ def room_enemy_count(world, level, room_index, rooms):
     # More per room with every level, more again in the second world and in a level's last room;
     # a short level (two rooms) fills them a little more, a long one (four) of the second world a
     # little less.
-    short = 1 if rooms == 2 and (world or level) else 0
+    short = 2 if rooms == 2 and (world or level) else 0
     long = 1 if rooms == 4 and world else 0
     return 2 + level // 2 + 3 * world + short - long + (1 if room_index == rooms - 1 else 0)
 
@@ -628,9 +628,13 @@ def room_elites(world, level, room_index, rooms):
     return (1 if level >= 3 and room_index == rooms - 1 else 0) + (1 if world and level >= 6 else 0)
 
 
+# Guards beside each boss (world -> level -> count): the boss never stands alone, and a short boss
+# fight is lengthened by its guards rather than by a stronger boss; 1-10's boss hits hard enough.
+BOSS_GUARDS = {0: {4: 4, 9: 3}, 1: {4: 7, 9: 8}}
+
+
 def boss_guards(world, level):
-    # The boss never stands alone; the world's last boss brings the most.
-    return 2 + 3 * world + (1 if level == 9 else 0)
+    return BOSS_GUARDS[world][level]
 
 
 def level_tuning(world, level, boss):
