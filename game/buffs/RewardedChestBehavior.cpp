@@ -6,8 +6,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdManager.h"
+#include "game/localization/LangKeys.h"
+#include "game/localization/MultiLanguageManager.h"
 #include "game/ui/PageLayout.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIGamepadButton.h"
@@ -68,6 +71,11 @@ void RewardedChestBehavior::EnsureBubble() {
     if (pages == nullptr) return;  // no interface to hang it on (tests of the chest alone)
     Engine::GameObject* built = PageLayout::BuildLayout(BubbleDescription(), "bubble", &pages->GetTransform(), LogPrefix);
     if (built == nullptr) return;
+    std::vector<std::string> missing;  // the layout above always has its label
+    if (auto* label = PageLayout::FindComponent<Engine::Text>(*built, "Label", missing)) {
+        label->text = Game::Language::Localized(Game::Language::LangKeys::AdMark) + "  " +
+                      Game::Language::Localized(Game::Language::LangKeys::Open);
+    }
     built->GetTransform().SetLocalScale(Engine::Vector3(0.0f));
     built->SetActive(false);
     bubble = built;

@@ -29,6 +29,9 @@ inline constexpr std::string_view SaveProgressReset = "save progress reset";
 inline constexpr std::string_view Advertisement = "Advertisement";
 inline constexpr std::string_view WatchForReward = "Watch to get your reward";
 inline constexpr std::string_view CloseIn = "Close in {0}";
+// The rewarded chest's bubble: the ad mark (a page label too) and what watching does.
+inline constexpr std::string_view AdMark = "▶ AD";
+inline constexpr std::string_view Open = "OPEN";
 
 // English month names, January first; they are the keys of the month texts.
 inline constexpr std::array<std::string_view, 12> Months{
@@ -36,11 +39,11 @@ inline constexpr std::array<std::string_view, 12> Months{
     "July",    "August",   "September", "October", "November", "December",
 };
 
-inline constexpr std::array<std::string_view, 19> Named{
+inline constexpr std::array<std::string_view, 21> Named{
     Level,      LargeWaveOfTier, MonstersApproaching, Level10Unlock, Best,          Evolve,
     Upgrade,    MaxedOut,        ForAndroid,          Invincible,    Damage,        Hp,
     MovementSpeed, AttackSpeed,  SaveRestoredFromBackup, SaveProgressReset, Advertisement, WatchForReward,
-    CloseIn,
+    CloseIn,    AdMark,          Open,
 };
 
 }  // namespace Game::Language::LangKeys
