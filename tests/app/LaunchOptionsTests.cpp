@@ -1,6 +1,7 @@
 // The command line as a player or a script types it: every option the README lists is taken,
 // and what makes no sense is refused with one line naming the flag and exit code 2.
 #include "app/LaunchOptions.h"
+#include "tests/app/ParsedCommandLine.h"
 
 #include "engine/platform/DeviceServices.h"
 #include "game/localization/DeviceLanguage.h"
@@ -16,23 +17,10 @@
 namespace {
 
 using Strandfire::LaunchOptions;
-using Strandfire::ParseCommandLine;
 using Strandfire::ParseResult;
 
-struct Parsed {
-    ParseResult result;
-    std::string errors;  // what the parser printed to stderr
-};
-
-Parsed Parse(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "strandfire");
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    testing::internal::CaptureStderr();
-    Parsed parsed{ParseCommandLine(static_cast<int>(argv.size()), argv.data()), {}};
-    parsed.errors = testing::internal::GetCapturedStderr();
-    return parsed;
-}
+using AppTest::Parse;
+using AppTest::Parsed;
 
 struct BadLine {
     std::vector<std::string> arguments;

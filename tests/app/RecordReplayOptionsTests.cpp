@@ -2,6 +2,7 @@
 // seed, language, pilot and length from the recording, so flags that would change them, and
 // recording while replaying, are refused with one line and exit code 2.
 #include "app/LaunchOptions.h"
+#include "tests/app/ParsedCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +11,10 @@
 
 namespace {
 
-using Strandfire::ParseCommandLine;
 using Strandfire::ParseResult;
 
-struct Parsed {
-    ParseResult result;
-    std::string errors;
-};
-
-Parsed Parse(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "strandfire");
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    testing::internal::CaptureStderr();
-    Parsed parsed{ParseCommandLine(static_cast<int>(argv.size()), argv.data()), {}};
-    parsed.errors = testing::internal::GetCapturedStderr();
-    return parsed;
-}
+using AppTest::Parse;
+using AppTest::Parsed;
 
 TEST(RecordReplayOptions, RecordAndReplayTakeAFile) {
     const Parsed record = Parse({"--record", "run.sfr", "--autoplay", "--seed", "5", "--frames", "600"});

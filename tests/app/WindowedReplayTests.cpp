@@ -18,31 +18,9 @@ namespace {
 using Kelvarin::LevelSystem::LevelController;
 using Strandfire::RecordedEvent;
 
-void PushKey(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = code;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-    SDL_PushEvent(&e);
-}
-
-void PushMouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.state = SDL_BUTTON_LMASK;
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-}
+using Windowed::PushKey;
+using Windowed::PushMouseButton;
+using Windowed::PushMouseMotion;
 
 TEST(WindowedReplay, AWindowedSessionReplaysHeadlessAtItsRealFrameTimes) {
     Windowed::TempFolder folder("replay");
@@ -61,13 +39,13 @@ TEST(WindowedReplay, AWindowedSessionReplaysHeadlessAtItsRealFrameTimes) {
             .Then("D released", [] { PushKey(SDL_SCANCODE_D, false); }, [&] { return !input.GetKey(Engine::Key::D); }, 5.0)
             .Then("mouse pressed",
                   [] {
-                      PushMouse(SDL_MOUSEMOTION, 270, 700);
-                      PushMouse(SDL_MOUSEBUTTONDOWN, 270, 700);
+                      PushMouseMotion(270, 700);
+                      PushMouseButton(270, 700, true);
                   },
                   [&] { return input.IsPointerDown(0); }, 5.0)
-            .Then("mouse dragged up", [] { PushMouse(SDL_MOUSEMOTION, 270, 600); }, {}, 5.0)
+            .Then("mouse dragged up", [] { PushMouseMotion(270, 600); }, {}, 5.0)
             .Pause("walking up", 1.0)
-            .Then("mouse released", [] { PushMouse(SDL_MOUSEBUTTONUP, 270, 600); }, [&] { return !input.IsPointerDown(0); }, 5.0)
+            .Then("mouse released", [] { PushMouseButton(270, 600, false); }, [&] { return !input.IsPointerDown(0); }, 5.0)
             .WaitFor("three checkpoints' worth of frames", [&session] { return session.GetRuntime().GetTime().frameCount >= 320; }, 60.0);
         ran = Windowed::RunScripted(session, script);
         if (ran) {
