@@ -140,7 +140,7 @@ bool GameSession::Impl::LoadReplay() {
 bool GameSession::Impl::TakeStartFiles() {
     for (const std::string& name : SessionRecording::DataFileNames()) {
         const std::filesystem::path path = dataFolder->PathOf(name);
-        const Engine::AtomicFile::BoundedRead read = ReadBoundedFile(path, SessionRecording::MaxDataFileBytes);
+        const Engine::AtomicFile::BoundedRead read = Engine::AtomicFile::ReadRegular(path, SessionRecording::MaxDataFileBytes);
         if (read.problem == Engine::AtomicFile::ReadProblem::Missing) continue;
         if (!read.bytes) {
             std::fprintf(stderr, "strandfire: record: cannot take '%s' into the recording: %s\n", path.string().c_str(),

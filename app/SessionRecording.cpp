@@ -385,17 +385,8 @@ bool WriteRecording(const std::filesystem::path& path, const SessionRecording& r
     return true;
 }
 
-Engine::AtomicFile::BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
-    std::error_code ec;
-    const bool regular = std::filesystem::is_regular_file(path, ec);
-    const std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
-    // A file that is missing, not regular or too large is refused before any buffer is made.
-    if (!regular || ec || size > maxBytes) return Engine::AtomicFile::ReadRegular(path, maxBytes);
-    return Engine::AtomicFile::ReadRegular(path, size);
-}
-
 std::optional<SessionRecording> ReadRecording(const std::filesystem::path& path, std::string& error) {
-    const Engine::AtomicFile::BoundedRead read = ReadBoundedFile(path, SessionRecording::MaxFileBytes);
+    const Engine::AtomicFile::BoundedRead read = Engine::AtomicFile::ReadRegular(path, SessionRecording::MaxFileBytes);
     if (!read.bytes) {
         using Problem = Engine::AtomicFile::ReadProblem;
         error = read.problem == Problem::Missing    ? fmt::format("'{}': no such file", path.string())

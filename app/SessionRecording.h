@@ -12,7 +12,6 @@
 #include "engine/input/InputCodes.h"
 #include "engine/input/InputEvents.h"
 #include "engine/math/Math.h"
-#include "engine/storage/AtomicFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -95,10 +94,6 @@ struct SessionRecording {
 [[nodiscard]] bool WriteRecording(const std::filesystem::path& path, const SessionRecording& recording, std::string& error);
 // Reads at most MaxFileBytes; none with `error` naming the file and what is wrong.
 [[nodiscard]] std::optional<SessionRecording> ReadRecording(const std::filesystem::path& path, std::string& error);
-
-// AtomicFile::ReadRegular with a buffer of the file's own size: that call makes room for its whole
-// cap up front, 256 MiB for a recording of a few kilobytes.
-[[nodiscard]] Engine::AtomicFile::BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
 
 // FNV-1a over the relative paths and bytes of every file under `root`, in path order.
 [[nodiscard]] std::uint64_t ContentHash(const std::filesystem::path& root);

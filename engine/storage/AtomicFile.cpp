@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -133,11 +134,15 @@ AtomicFile::BoundedRead AtomicFile::ReadRegular(const std::filesystem::path& pat
         return fail(ReadProblem::TooLarge, fmt::format("'{}' holds {} bytes, more than the {} allowed", path.string(),
                                                        static_cast<std::uintmax_t>(info.st_size), maxBytes));
     }
-    // The size can change under us: read at most one byte past the cap to notice a file that grew.
+    // The size can change under us: the buffer starts at the size seen (a large cap costs nothing
+    // for a small file) and grows while the file does, to at most one byte past the cap, which is
+    // how a file that grew is noticed.
+    const size_t limit = static_cast<size_t>(maxBytes) + 1;
     std::string bytes;
-    bytes.resize(static_cast<size_t>(maxBytes) + 1);
+    bytes.resize(std::min(static_cast<size_t>(info.st_size) + 1, limit));
     size_t filled = 0;
-    while (filled < bytes.size()) {
+    while (filled < limit) {
+        if (filled == bytes.size()) bytes.resize(std::min(bytes.size() * 2, limit));
         const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             if (errno == EINTR) continue;
