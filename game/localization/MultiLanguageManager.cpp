@@ -3,6 +3,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/TextResources.h"
 #include "engine/core/Log.h"
+#include "game/localization/LanguageCatalog.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,11 +38,12 @@ std::string CodeOfDisplayLanguage(const DeviceLanguage& device) {
 }  // namespace
 
 const std::vector<std::string>& MultiLanguageManager::SupportedLanguageCodes() {
-    static const std::vector<std::string> codes{
-        "en", "af", "ar", "bn", "my", "cs", "da", "nl", "et", "fu", "fr", "de", "el", "he",
-        "hu", "id", "it", "ja", "ko", "lv", "lt", "ms", "nn", "fa", "pl", "pt", "ro", "ru",
-        "sk", "es", "sw", "sv", "th", "tr", "uk", "vi", "zh-Hans-CN", "zh-Hant-HK", "ur_PK", "Hindi", "fil",
-    };
+    // The catalog holds the list, with each language's own name and direction.
+    static const std::vector<std::string> codes = [] {
+        std::vector<std::string> all;
+        for (const LanguageInfo& language : LanguageCatalog::All()) all.emplace_back(language.Code);
+        return all;
+    }();
     return codes;
 }
 
@@ -191,7 +193,7 @@ std::string MultiLanguageManager::GetLangString(std::string_view key, std::optio
 }
 
 bool MultiLanguageManager::IsRightToLeftLanguage(std::string_view code) {
-    return code == "ar" || code == "he" || code == "fa" || code == "ur_PK";
+    return LanguageCatalog::IsRightToLeft(code);
 }
 
 bool MultiLanguageManager::HasKey(std::string_view key) const { return m_LangDict.find(key) != m_LangDict.end(); }
