@@ -17,6 +17,7 @@ void ProgressionDatabases::Load(const Engine::ContentLibrary& content, std::vect
     upgrades = LoadFile<Upgrades::UpgradesDatabase>(content, UpgradesFile, errors, checked);
     weapons = LoadFile<Strandfire::WeaponDatabase>(content, WeaponsFile, errors, checked);
     characters = LoadFile<Strandfire::CharactersDatabase>(content, CharactersFile, errors, checked);
+    Strandfire::GlobalWeaponsSave::contentWeaponCount = weapons ? static_cast<int>(weapons->weapons.size()) : 0;
     if (!upgrades || !weapons || !characters) return;
     for (const Engine::ContentError& e : Check(*upgrades, *weapons, *characters)) errors.push_back(e.Message());
 }
@@ -94,6 +95,7 @@ void ProgressionDatabases::Clear() {
     upgrades.reset();
     weapons.reset();
     characters.reset();
+    Strandfire::GlobalWeaponsSave::contentWeaponCount = 0;
 }
 
 }  // namespace Kelvarin

@@ -37,6 +37,11 @@ class GlobalWeaponsSave final : public ISaveObject {
 public:
     static constexpr const char* UniqueName = "weapon_save";
     int selectedWeaponIndex = 0;
+
+    // The weapon count of the loaded content, for the range check of a stored selection (the
+    // database wraps an index past its end onto a weapon the player may not own). Zero until
+    // the weapons are loaded; then only negative indices are caught.
+    static inline int contentWeaponCount = 0;
     [[nodiscard]] nlohmann::ordered_json ToJson() const override {
         return {{"selectedWeaponIndex", selectedWeaponIndex}};
     }
@@ -45,6 +50,10 @@ public:
     }
     void CheckRanges(SaveRecordCheck& check) const override {
         if (selectedWeaponIndex < 0) check.Broken(fmt::format("selectedWeaponIndex {} is negative", selectedWeaponIndex));
+        if (contentWeaponCount > 0 && selectedWeaponIndex >= contentWeaponCount) {
+            check.Broken(fmt::format("selectedWeaponIndex {} is past the {} weapons", selectedWeaponIndex,
+                                     contentWeaponCount));
+        }
     }
 };
 

@@ -5,8 +5,17 @@
 #include "game/persistence/SaveController.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Kelvarin {
+namespace {
+
+int SaturatedSum(int a, int b) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 void ExperienceController::Initialise() {
     if (database == nullptr) database = EconomyDatabases::Experience();
@@ -27,7 +36,7 @@ const ExperienceLevelData* ExperienceController::CurrentLevelData() const {
 }
 
 const ExperienceLevelData* ExperienceController::NextLevelData() const {
-    return database != nullptr ? database->GetLevelData(CurrentLevel() + 1) : nullptr;
+    return database != nullptr ? database->GetLevelData(SaturatedSum(CurrentLevel(), 1)) : nullptr;
 }
 
 float ExperienceController::ProgressFraction() const {
@@ -41,7 +50,8 @@ float ExperienceController::ProgressFraction() const {
 }
 
 void ExperienceController::GainExperience(int amount) {
-    SetExperiencePoints(ExperiencePoints() + amount);
+    // Taken wide: a stored total near the largest int (an edited save) must not wrap.
+    SetExperiencePoints(SaturatedSum(ExperiencePoints(), amount));
 
     const std::optional<Engine::Vector3> character =
         links.CharacterPosition ? links.CharacterPosition() : std::optional<Engine::Vector3>{};
@@ -65,7 +75,7 @@ void ExperienceController::GainExperience(int amount) {
     // One level per grant, however many points arrived; the next grant takes the next step.
     const ExperienceLevelData* next = NextLevelData();
     if (next != nullptr && ExperiencePoints() >= next->experienceRequired) {
-        SetCurrentLevel(CurrentLevel() + 1);
+        SetCurrentLevel(SaturatedSum(CurrentLevel(), 1));
         OnLevelIncreased.Raise();
     }
     OnExperienceGained.Raise();

@@ -10,8 +10,8 @@ void ExperienceDatabase::Initialise() {
 
 const ExperienceLevelData* ExperienceDatabase::GetLevelData(int level) const {
     if (experienceData.empty()) return nullptr;
-    const int last = static_cast<int>(experienceData.size()) - 1;
-    return &experienceData[static_cast<size_t>(std::clamp(level - 1, 0, last))];
+    const int count = static_cast<int>(experienceData.size());
+    return &experienceData[static_cast<size_t>(std::clamp(level, 1, count) - 1)];
 }
 
 void ReadJson(const Engine::JsonReader& reader, ExperienceDatabase& out) {

@@ -384,3 +384,20 @@ TEST(SaveScenario, AnImpossibleSaveIsPlayedFromTheGoodCopyAndNeverReplacesIt) {
         }
     }
 }
+
+TEST(SaveScenario, AStoredWeaponPastTheContentIsNotWrappedOntoAWeaponThePlayerMayNotOwn) {
+    // The weapon list wraps an index past its end; a stored 99 would equip whichever weapon it
+    // lands on, owned or not. The record is broken instead and the starting weapon is held.
+    Scenario::DataFolder data;
+    std::ofstream(data.path / "save", std::ios::binary) << SaveWith({{"weapon_save", R"({"selectedWeaponIndex":99})"}});
+    Scenario::Launch game(data.path);
+    ASSERT_TRUE(game.RunUntil([] { return MenuShown() && Kelvarin::LevelSystem::LevelController::IsLevelLoaded(); }, 10.0f));
+    ASSERT_GT(Kelvarin::Strandfire::WeaponsController::Weapons().size(), 1u);
+    EXPECT_NE(99 % static_cast<int>(Kelvarin::Strandfire::WeaponsController::Weapons().size()), 0);
+    EXPECT_EQ(Kelvarin::Strandfire::WeaponsController::SelectedWeaponIndex(), 0);
+    ASSERT_NE(Kelvarin::Strandfire::WeaponsController::GetCurrentWeapon(), nullptr);
+    EXPECT_TRUE(Kelvarin::Strandfire::WeaponsController::IsWeaponUnlocked(
+        Kelvarin::Strandfire::WeaponsController::GetCurrentWeapon()->type));
+    Kelvarin::SaveController::WaitForPendingSave();
+    EXPECT_EQ(SavedField(data.path, "weapon_save", "selectedWeaponIndex"), 0);
+}

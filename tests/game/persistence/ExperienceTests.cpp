@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,17 @@ TEST_F(Experience, LevelsBeyondTheTableUseItsLastEntryAndTheBarIsEmptyThere) {
     }
     EXPECT_EQ(xp.CurrentLevelData()->Level, 10);
     EXPECT_EQ(ExperienceController::GetXpPointsRequiredForLevel(0), 0);
+}
+
+TEST_F(Experience, ARecordAtTheLargestIntStaysThereInsteadOfWrapping) {
+    // An edited save can hold any int; a grant must never turn it negative (or overflow at all).
+    ExperienceController& xp = Start();
+    xp.SetCurrentLevel(std::numeric_limits<int>::max());
+    xp.SetExperiencePoints(std::numeric_limits<int>::max() - 10);
+    ExperienceController::GainXPPoints(500);
+    EXPECT_EQ(xp.ExperiencePoints(), std::numeric_limits<int>::max());
+    EXPECT_EQ(xp.CurrentLevel(), std::numeric_limits<int>::max());
+    EXPECT_FLOAT_EQ(xp.ProgressFraction(), 0.0f);
 }
 
 TEST_F(Experience, AGrantFloatsItsPointsOverTheCharacterAndFillsTheBarWhenTheGainLands) {

@@ -36,10 +36,12 @@ protected:
     void SetUp() override {
         SaveController::Reset();
         LevelSave::campaignLevelCounts = {5, 5};  // two worlds of five levels
+        Strandfire::GlobalWeaponsSave::contentWeaponCount = 4;
     }
     void TearDown() override {
         SaveController::Reset();
         LevelSave::campaignLevelCounts.clear();
+        Strandfire::GlobalWeaponsSave::contentWeaponCount = 0;
     }
 
     void StartRun() {
@@ -84,6 +86,9 @@ int Character() {
     return static_cast<int>(
         SaveController::GetSaveObject<Strandfire::CharacterGlobalSave>("characters")->SelectedCharacterType);
 }
+int SelectedWeapon() {
+    return SaveController::GetSaveObject<Strandfire::GlobalWeaponsSave>("weapon_save")->selectedWeaponIndex;
+}
 int Cards() { return SaveController::GetSaveObject<Strandfire::WeaponSave>("Weapon_Minigun")->CardsAmount; }
 int Progress() {
     return SaveController::GetSaveObject<TutorialBaseSave>(TutorialBaseSave::UniqueName(TutorialID::FirstLevel))->progress;
@@ -107,6 +112,10 @@ const RangeCase RangeCases[] = {
     {"negative upgrade", "upgrades:Minigun", R"({"upgradeLevel":-1})", R"({"upgradeLevel":3})", Upgrade, 3, 0, true},
     {"no such character", "characters", R"({"SelectedCharacterType":57})", R"({"SelectedCharacterType":2})", Character, 2,
      0, true},
+    {"weapon past the content", "weapon_save", R"({"selectedWeaponIndex":99})", R"({"selectedWeaponIndex":2})",
+     SelectedWeapon, 2, 0, true},
+    {"weapon just past the content", "weapon_save", R"({"selectedWeaponIndex":4})", R"({"selectedWeaponIndex":3})",
+     SelectedWeapon, 3, 0, true},
     {"negative cards", "Weapon_Minigun", R"({"CardsAmount":-9})", R"({"CardsAmount":4})", Cards, 4, 0, true},
     {"negative tutorial progress", "TUTORIAL:FirstLevel", R"({"isActive":true,"isFinished":false,"progress":-2})",
      R"({"isActive":true,"isFinished":false,"progress":1})", Progress, 1, 0, true},
