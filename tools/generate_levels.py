@@ -574,7 +574,7 @@ def build_layout(room, world, level, room_index, is_boss_room):
 
 
 def campaign_room(rng, world, level, room_index, rooms, is_boss_room, boss_kind, chest_kind):
-    length = 40 + rng.randint(0, 5) if is_boss_room else rng.randint(25, 42)
+    length = room_length(rng, world, level, rooms, is_boss_room, boss_kind is not None)
     room = Room(rng, length)
     build_layout(room, world, level, room_index, is_boss_room)
     room.decorate(6 + rng.randint(0, 4))
@@ -602,7 +602,7 @@ def campaign_room(rng, world, level, room_index, rooms, is_boss_room, boss_kind,
 # Kinds in the order they join the campaign: the sturdy Demo (ten times a Pistol's hit points per
 # level) comes last.
 POOL_ORDER = ["Pistol", "BatMelee", "Rifle", "Shotguner", "Sniper", "Cowboy", "Grenader", "Demo"]
-ENEMY_LEVELS = {0: [1, 1, 1, 2, 3, 4, 4, 5, 6, 12], 1: [10, 11, 12, 12, 20, 15, 16, 14, 18, 26]}
+ENEMY_LEVELS = {0: [1, 1, 1, 2, 3, 4, 4, 5, 6, 10], 1: [10, 11, 12, 12, 20, 15, 16, 14, 18, 28]}
 REQUIRED_UPG = {0: [0, 1, 1, 2, 2, 3, 3, 4, 4, 5], 1: [5, 5, 5, 6, 6, 6, 6, 7, 7, 7]}
 # Weapon cards: enough to unlock a new weapon (its stage-1 price in cards) every few levels.
 CARDS = {
@@ -621,7 +621,35 @@ def room_enemy_count(world, level, room_index, rooms):
     # little less.
     short = 2 if rooms == 2 and (world or level) else 0
     long = 1 if rooms == 4 and world else 0
-    return 2 + level // 2 + 3 * world + short - long + (1 if room_index == rooms - 1 else 0)
+    before_boss = BOSS_LEVEL_EXTRA[(world, level)][room_index] if (world, level) in BOSS_LEVEL_EXTRA else 0
+    return 2 + level // 2 + 3 * world + short - long + before_boss + (1 if room_index == rooms - 1 else 0)
+
+
+# Enemies added to the rooms before a boss's (world, level -> one count per room): a boss level
+# lasts longer on the way to the boss, where a death costs less than beside the boss, and those
+# kills drop heals. The room right before 1-10's boss holds fewer: its grenaders and snipers among
+# the crates killed most players there, before they had even seen the boss.
+BOSS_LEVEL_EXTRA = {(0, 4): [2, 2], (0, 9): [4, -2], (1, 4): [2, 2], (1, 9): [2, 2]}
+
+# Room lengths (first, last, both included). A level of two rooms walks longer ones, so it lasts
+# like a level of three without crowding its rooms; so do the rooms on the way to a boss. The first
+# level's rooms are the longest: its first room is the tutorial's, and the two enemies it teaches
+# with stay two.
+FIRST_LEVEL_ROOMS = (44, 45)
+SHORT_LEVEL_ROOMS = (38, 45)
+BOSS_LEVEL_ROOMS = (34, 45)
+
+
+def room_length(rng, world, level, rooms, is_boss_room, boss_level):
+    if is_boss_room:
+        return 40 + rng.randint(0, 5)  # room to circle the boss
+    if (world, level) == (0, 0):
+        return rng.randint(*FIRST_LEVEL_ROOMS)
+    if rooms == 2:
+        return rng.randint(*SHORT_LEVEL_ROOMS)
+    if boss_level:
+        return rng.randint(*BOSS_LEVEL_ROOMS)
+    return rng.randint(25, 42)
 
 
 def room_elites(world, level, room_index, rooms):
@@ -629,8 +657,8 @@ def room_elites(world, level, room_index, rooms):
 
 
 # Guards beside each boss (world -> level -> count): the boss never stands alone, and a short boss
-# fight is lengthened by its guards rather than by a stronger boss; 1-10's boss hits hard enough.
-BOSS_GUARDS = {0: {4: 4, 9: 3}, 1: {4: 7, 9: 8}}
+# fight is lengthened by its guards rather than by a stronger boss.
+BOSS_GUARDS = {0: {4: 4, 9: 6}, 1: {4: 8, 9: 8}}
 
 
 def boss_guards(world, level):

@@ -49,8 +49,8 @@ public:
 
 // 1-1's first room gets one chest of `kind` near its start.
 void PutAChestInTheFirstRoom(const Scenario::ContentCopy& copy, const std::string& kind) {
-    ASSERT_TRUE(copy.Replace("Levels/World_01.json", "\"exitPoint\": [0, 0, 35.5],",
-                             "\"exitPoint\": [0, 0, 35.5], \"chestEntities\": [{\"IsInited\": true, \"ChestType\": \"" + kind +
+    ASSERT_TRUE(copy.Replace("Levels/World_01.json", "\"exitPoint\": [0, 0, 42.5],",
+                             "\"exitPoint\": [0, 0, 42.5], \"chestEntities\": [{\"IsInited\": true, \"ChestType\": \"" + kind +
                                  "\", \"Position\": [3.0, 0, 9.0], \"Rotation\": [0, 180, 0]}],"));
 }
 
