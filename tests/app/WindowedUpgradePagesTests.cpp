@@ -6,9 +6,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
+#include "game/level/LevelController.h"
 #include "game/level/LevelSave.h"
 #include "game/persistence/CurrenciesController.h"
 #include "game/persistence/SaveController.h"
+#include "game/persistence/TutorialBaseSave.h"
 #include "game/ui/CharacterPanelUI.h"
 #include "game/ui/ModelPreview.h"
 #include "game/ui/UICharactersPanel.h"
@@ -16,6 +18,7 @@
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIWeaponPage.h"
 #include "tests/app/WindowedGame.h"
+#include "tests/scenarios/GameScenario.h"
 #include "tests/support/ScreenLayoutChecks.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +73,20 @@ TEST_P(WindowedUpgradePages, TheTabsOpenPagesWhoseBuyAndCloseButtonsAreInViewAnd
     const int w = static_cast<int>(size.x);
     const int h = static_cast<int>(size.y);
     Windowed::TempFolder data("upgrades-" + std::to_string(w) + "x" + std::to_string(h));
+    {
+        // A returning player who has seen the upgrade tours, saved before the window opens: level
+        // 1-1 done, so the menu waits for the player (a fresh save's first-level tutorial starts
+        // play on its own once the loading ends, which may be while a page is open), and no tour
+        // covers the pages under test.
+        Scenario::Launch first(data.path);
+        ASSERT_TRUE(first.RunUntil([] { return Kelvarin::LevelSystem::LevelController::IsLevelLoaded(); }, 6.0f));
+        Kelvarin::SaveController::GetSaveObject<Kelvarin::LevelSystem::LevelSave>("level")->LevelIndex = 1;
+        for (const Kelvarin::TutorialID tour : {Kelvarin::TutorialID::CharacterUpgrade, Kelvarin::TutorialID::WeaponUpgrade}) {
+            Kelvarin::SaveController::GetSaveObject<Kelvarin::TutorialBaseSave>(Kelvarin::TutorialBaseSave::UniqueName(tour))
+                ->isFinished = true;
+        }
+        Kelvarin::SaveController::MarkAsSaveIsRequired();
+    }
     Strandfire::GameSession session(Windowed::WindowOptions(data.path, w, h));
     ASSERT_TRUE(session.IsReady());
     Engine::Runtime& runtime = session.GetRuntime();
@@ -80,10 +97,9 @@ TEST_P(WindowedUpgradePages, TheTabsOpenPagesWhoseBuyAndCloseButtonsAreInViewAnd
 
     Windowed::Script script(runtime);
     script.WaitFor("main menu shown", [] { return ShownPage<Kelvarin::UIMainMenu>() != nullptr; })
-        .Then("a returning player with coins", [] {
+        .Then("coins once the menu is up", [] {
+            // Set at start, they would open the upgrade tour over the pages.
             Windowed::DropLoadingScreen();
-            // Level 1-1 done, so the menu waits for the player.
-            Kelvarin::SaveController::GetSaveObject<Kelvarin::LevelSystem::LevelSave>("level")->LevelIndex = 1;
             Kelvarin::CurrenciesController::Set(Kelvarin::LevelSystem::CurrencyType::Coin, 5000);
         })
         .Then("character tab", [] { ShownPage<Kelvarin::UIMainMenu>()->GetCharacterTab().Button()->Click(); },
