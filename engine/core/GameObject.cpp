@@ -28,6 +28,9 @@ void GameObject::SetLayer(int value) {
         Log::ErrorF("[GameObject]: layer {} of '{}' is outside 0..31", value, name);
         return;
     }
+    if (value != layer && transform->changeWatcher != nullptr) {
+        transform->changeWatcher->OnTransformChanged(transform->watchTag);
+    }
     layer = value;
 }
 

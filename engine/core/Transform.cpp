@@ -10,14 +10,17 @@
 namespace Engine {
 
 void Transform::MarkDirty() {
-    ++changeVersion;
-    if (dirty) {
-        // Descendants of a dirty transform are dirty already; only their versions move.
-        for (Transform* c : children) c->MarkDirty();
-        return;
-    }
+    stamp = ++changeClock;
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    // A transform becomes clean only after its parent did, so below a dirty transform everything
+    // is dirty already: setting every bone of a pose parent-first walks each subtree once.
+    if (dirty) return;
     dirty = true;
-    for (Transform* c : children) c->MarkDirty();
+    if (changeWatcher != nullptr) changeWatcher->OnTransformChanged(watchTag);
+    for (Transform* c : children) c->MarkSubtreeDirty();
 }
 
 void Transform::UpdateWorld() const {
@@ -25,12 +28,14 @@ void Transform::UpdateWorld() const {
     const Matrix4 local = Math::TRS(localPosition, localRotation, localScale);
     if (parent != nullptr) {
         world = parent->LocalToWorldMatrix() * local;
-        worldRotation = glm::normalize(parent->Rotation() * localRotation);
-        worldScale = parent->LossyScale() * localScale;
+        worldRotation = glm::normalize(parent->worldRotation * localRotation);
+        worldScale = parent->worldScale * localScale;
+        changeVersion = std::max(stamp, parent->changeVersion);
     } else {
         world = local;
         worldRotation = localRotation;
         worldScale = localScale;
+        changeVersion = stamp;
     }
     dirty = false;
 }

@@ -10,6 +10,17 @@
 
 namespace Engine {
 
+// Told when a watched transform's world pose may have changed (its own set, an ancestor's, a new
+// parent) after it was last worked out, or its object's layer changed: a system that mirrors
+// hundreds of transforms then visits the ones that moved instead of checking them all.
+class TransformWatcher {
+public:
+    virtual void OnTransformChanged(int tag) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform final : public Component {
 public:
     Transform() = default;
@@ -77,8 +88,20 @@ public:
     void DetachChildren();
 
     // Grows whenever the world pose of this transform may have changed (own or ancestor's change).
-    // Engine systems compare it with the value they last saw.
-    [[nodiscard]] std::uint64_t ChangeVersion() const { return changeVersion; }
+    // Engine systems compare it with the value they last saw. Worked out with the world pose on
+    // demand, so a set costs no walk below a transform that is already dirty.
+    [[nodiscard]] std::uint64_t ChangeVersion() const {
+        UpdateWorld();
+        return changeVersion;
+    }
+    // One watcher per transform (null: none); `tag` is handed back to it with every change.
+    // Changes come once per clean-to-dirty step, so the watcher reads ChangeVersion when told.
+    void SetWatcher(TransformWatcher* watcher, int tag = -1) {
+        changeWatcher = watcher;
+        watchTag = tag;
+    }
+    [[nodiscard]] TransformWatcher* Watcher() const { return changeWatcher; }
+    [[nodiscard]] int WatchTag() const { return watchTag; }
 
 protected:
     bool CanBeDisabled() const override { return false; }
@@ -87,21 +110,31 @@ private:
     friend class GameObject;
     friend class Runtime;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void UpdateWorld() const;
     void AttachTo(Transform* newParent, int siblingIndex = -1);
 
+    // What a set, a dirty walk and a version check touch comes first, next to the base class's
+    // fields: systems that visit hundreds of transforms a frame then read one or two cache lines
+    // of each.
+    mutable bool dirty = true;
+    // When this transform itself last changed, on one clock for all transforms: the version is
+    // the latest stamp on the way up, so an ancestor's change reaches it without visiting it.
+    std::uint64_t stamp = 1;
+    mutable std::uint64_t changeVersion = 1;
+    Transform* parent = nullptr;
+    std::vector<Transform*> children;
+    TransformWatcher* changeWatcher = nullptr;
+    int watchTag = -1;
     Vector3 localPosition{0.0f};
     Quaternion localRotation = Math::Identity();
     Vector3 localScale{1.0f};
-    Transform* parent = nullptr;
-    std::vector<Transform*> children;
 
     mutable Matrix4 world{1.0f};
     mutable Quaternion worldRotation = Math::Identity();
     mutable Vector3 worldScale{1.0f};
-    mutable bool dirty = true;
-    std::uint64_t changeVersion = 1;
     inline static std::uint64_t hierarchyEpoch = 1;
+    inline static std::uint64_t changeClock = 1;
 };
 
 }  // namespace Engine

@@ -60,6 +60,16 @@ bool Pending(const dtCrowdAgent& ag) {
            ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH || ag.targetReplan;
 }
 
+// True when the crowd's next step will steer `ag` at zero speed with a zero desired velocity: a
+// velocity request of zero (resting, stopped), or no target at all since it was placed or reset.
+bool WantsNoSpeed(const dtCrowdAgent& ag) {
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+        return ag.targetPos[0] == 0.0f && ag.targetPos[1] == 0.0f && ag.targetPos[2] == 0.0f;
+    }
+    return ag.targetState == DT_CROWDAGENT_TARGET_NONE && ag.desiredSpeed == 0.0f && ag.dvel[0] == 0.0f &&
+           ag.dvel[1] == 0.0f && ag.dvel[2] == 0.0f;
+}
+
 }  // namespace
 
 struct NavigationWorld::Impl {
@@ -662,6 +672,16 @@ void NavigationWorld::Step(float dt) {
                 a.targetPoly = ref;
                 m.crowd->requestMoveTarget(a.crowdIndex, ref, Ptr(onMesh));
                 a.mode = NavMeshAgent::Mode::Moving;
+            }
+        }
+        // Velocity sampling of an agent that wants no speed can only pick the zero velocity, which
+        // is what it gets without sampling too; a room of enemies standing at their targets would
+        // otherwise pay the full sample pattern against every neighbour each frame.
+        if (crowdSettings.avoidObstacles) {
+            if (WantsNoSpeed(*ag)) {
+                ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+            } else {
+                ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
             }
         }
     }

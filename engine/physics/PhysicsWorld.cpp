@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace Engine {
@@ -52,7 +53,7 @@ void InitRay(btBroadphaseRayCallback& cb, Vector3 direction, float length) {
 
 }  // namespace
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : TransformWatcher {
     struct Record {
         Collider* collider = nullptr;
         GameObject* object = nullptr;
@@ -71,6 +72,8 @@ struct PhysicsWorld::Impl {
         bool valid = false;      // shape built from finite values
         bool nanLogged = false;
         bool sweepStarted = false;
+        bool syncPending = false;  // in `toSync`
+        int watch = -1;            // in `watches`
         std::unique_ptr<btCollisionShape> bulletShape;
         std::unique_ptr<btCollisionObject> bulletObject;  // a btRigidBody for Kind::Body
     };
@@ -293,6 +296,7 @@ struct PhysicsWorld::Impl {
             RemoveFrom(ListOf(r), r);
             r.kind = kind;
             AddTo(ListOf(r), r, slot);
+            if (kind != Kind::Swept) QueueSync(r, slot);  // changes while it was swept were passed over
         }
         r.kind = kind;
         CreateBullet(r, slot);
@@ -346,11 +350,72 @@ struct PhysicsWorld::Impl {
         world.updateSingleAabb(object);
     }
 
+    // Every query and step syncs first, so checking every collider each time grew with colliders
+    // times queries; only the ones whose transform or layer changed are visited, in list order
+    // (what a sync rebuilds goes back into Bullet in the same order as a full pass would).
     void SyncBroad() {
-        for (size_t i = 0; i < broadList.size(); ++i) {
-            const int slot = broadList[i];
-            SyncRecord(records[static_cast<size_t>(slot)], slot);
+        if (toSync.empty()) return;
+        std::sort(toSync.begin(), toSync.end(), [this](int a, int b) {
+            return records[static_cast<size_t>(a)].listIndex < records[static_cast<size_t>(b)].listIndex;
+        });
+        for (size_t i = 0; i < toSync.size(); ++i) {
+            const int slot = toSync[i];
+            Record& r = records[static_cast<size_t>(slot)];
+            r.syncPending = false;
+            // Swept colliders follow in the step's own pass; one that turns into a broadphase
+            // collider is queued then (Rebuild).
+            if (r.kind != Kind::Swept) SyncRecord(r, slot);
         }
+        toSync.clear();
+    }
+
+    void OnTransformChanged(int tag) override {
+        if (tag < 0 || tag >= static_cast<int>(watches.size())) return;
+        for (const int slot : watches[static_cast<size_t>(tag)].slots) {
+            QueueSync(records[static_cast<size_t>(slot)], slot);
+        }
+    }
+
+    void StartWatching(Record& r, int slot) {
+        Transform& t = r.collider->GetTransform();
+        ENGINE_ASSERT(t.Watcher() == nullptr || t.Watcher() == this, "a transform watched by two systems");
+        int w = t.Watcher() == this ? t.WatchTag() : -1;
+        if (w < 0) {
+            if (!freeWatches.empty()) {
+                w = freeWatches.back();
+                freeWatches.pop_back();
+            } else {
+                w = static_cast<int>(watches.size());
+                watches.emplace_back();
+            }
+            watches[static_cast<size_t>(w)].transform = &t;
+            watches[static_cast<size_t>(w)].slots.clear();
+            t.SetWatcher(this, w);
+        }
+        watches[static_cast<size_t>(w)].slots.push_back(slot);
+        r.watch = w;
+    }
+
+    void StopWatching(Record& r, int slot) {
+        if (r.syncPending) {
+            std::erase(toSync, slot);
+            r.syncPending = false;
+        }
+        if (r.watch < 0) return;
+        Watch& w = watches[static_cast<size_t>(r.watch)];
+        std::erase(w.slots, slot);
+        if (w.slots.empty()) {
+            w.transform->SetWatcher(nullptr);
+            w.transform = nullptr;
+            freeWatches.push_back(r.watch);
+        }
+        r.watch = -1;
+    }
+
+    void QueueSync(Record& r, int slot) {
+        if (r.syncPending) return;
+        r.syncPending = true;
+        toSync.push_back(slot);
     }
 
     // ------------------------------------------------------------ pairs and events
@@ -560,6 +625,15 @@ struct PhysicsWorld::Impl {
     std::vector<int> broadList;  // slots with a Bullet object
     std::vector<int> sweptList;
     std::vector<int> bodyList;   // slots of simulated bodies (also in broadList)
+    // Each watched transform with the slots of its colliders; a transform that changes puts its
+    // broadphase slots on `toSync`, and only those are brought in line before a step or a query.
+    struct Watch {
+        Transform* transform = nullptr;
+        std::vector<int> slots;
+    };
+    std::vector<Watch> watches;
+    std::vector<int> freeWatches;
+    std::vector<int> toSync;
 
     std::vector<Pair> pairs;     // overlapping now, sorted by ids
     std::vector<Pair> newPairs;
@@ -600,6 +674,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (r.inUse && r.collider != nullptr) {
             r.collider->worldSlot = -1;
             r.collider->world = nullptr;
+            r.collider->GetTransform().SetWatcher(nullptr);
         }
     }
 }
@@ -618,6 +693,7 @@ void PhysicsWorld::Register(Collider& collider) {
     r.layer = r.object->Layer();
     r.trigger = collider.IsTrigger();
     r.seenVersion = r.transform->ChangeVersion();
+    m.StartWatching(r, slot);
     m.BuildShape(r);
     collider.worldSlot = slot;
     collider.world = this;
@@ -640,6 +716,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     const std::uint64_t id = r.id;
     m.DestroyBullet(r);
     m.RemoveFrom(m.ListOf(r), r);
+    m.StopWatching(r, slot);
     r = Impl::Record{};
     m.freeSlots.push_back(slot);
     collider.worldSlot = -1;

@@ -70,6 +70,54 @@ TEST(Transform, WorldAndLocalSpacesThroughAHierarchy) {
     ExpectNear(child.Forward(), Math::Back);
 }
 
+// A set below an already dirty transform visits nothing; versions and world poses must still
+// reach every descendant, whatever was read in between.
+TEST(Transform, VersionsAndPosesReachDescendantsThroughDirtyAncestors) {
+    Runtime runtime;
+    Transform& root = GameObject::Create("root").GetTransform();
+    Transform& mid = GameObject::Create("mid", &root).GetTransform();
+    Transform& leaf = GameObject::Create("leaf", &mid).GetTransform();
+    Transform& other = GameObject::Create("other").GetTransform();
+    leaf.SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf.Position(), {0, 0, 1});
+
+    // Pose-style sets, parent first, nothing read until the end.
+    auto seen = leaf.ChangeVersion();
+    root.SetLocalPosition({1, 0, 0});
+    root.SetLocalPosition({2, 0, 0});
+    mid.SetLocalRotation(Math::Euler(0, 90, 0));
+    EXPECT_GT(leaf.ChangeVersion(), seen);
+    ExpectNear(leaf.Position(), {3, 0, 0});
+
+    // Only the mid node read, then the root moves twice: the leaf, never read, follows.
+    seen = leaf.ChangeVersion();
+    const auto midSeen = mid.ChangeVersion();
+    root.SetLocalPosition({5, 0, 0});
+    EXPECT_GT(mid.ChangeVersion(), midSeen);
+    root.SetLocalPosition({7, 0, 0});
+    EXPECT_GT(leaf.ChangeVersion(), seen);
+    ExpectNear(leaf.Position(), {8, 0, 0});
+
+    // The leaf's own change while its ancestors are clean, and no change at all.
+    seen = leaf.ChangeVersion();
+    const auto midNow = mid.ChangeVersion();
+    EXPECT_EQ(leaf.ChangeVersion(), seen);
+    leaf.SetLocalPosition({0, 0, 2});
+    EXPECT_GT(leaf.ChangeVersion(), seen);
+    EXPECT_EQ(mid.ChangeVersion(), midNow);  // a child's change is not its parent's
+
+    // Moving under a parent that has not changed for long still counts as a change.
+    seen = leaf.ChangeVersion();
+    leaf.SetParent(&other, false);
+    EXPECT_GT(leaf.ChangeVersion(), seen);
+    ExpectNear(leaf.Position(), {0, 0, 2});
+    seen = leaf.ChangeVersion();
+    other.SetPosition({0, 3, 0});
+    EXPECT_GT(leaf.ChangeVersion(), seen);
+    ExpectNear(leaf.Position(), {0, 3, 2});
+    ExpectNear(mid.Position(), {7, 0, 0});  // the old branch keeps its pose
+}
+
 TEST(Transform, SiblingOrder) {
     Runtime runtime;
     Transform& root = GameObject::Create("root").GetTransform();

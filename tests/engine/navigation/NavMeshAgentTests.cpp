@@ -354,6 +354,30 @@ TEST_F(NavMeshAgentTest, TwoAgentsMeetingHeadOnPassEachOther) {
     EXPECT_GT(closest, 0.8f);  // radii sum 1.0; a little squeeze is fine, walking through is not
 }
 
+// Agents at rest skip the crowd's velocity sampling; one sent on from rest must steer again, and
+// one standing still must still be an obstacle that others go round rather than shove.
+TEST_F(NavMeshAgentTest, AnAgentSentOnFromRestSteersRoundOneStandingInItsWay) {
+    NavMeshAgent& mover = MakeAgent({-6.0f, 0.0f, 0.0f}, "Mover");
+    NavMeshAgent& standing = MakeAgent({0.0f, 0.0f, 0.0f}, "Standing");
+    runtime.Frame(Frame);
+    const Vector3 target(6.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(mover.SetDestination(target));
+    mover.SetStopped(true);
+    runtime.RunFrames(30);
+    const Vector3 standingAt = PositionOf(standing);
+    mover.SetStopped(false);
+    float shoved = 0.0f;
+    float closest = 100.0f;
+    EXPECT_TRUE(RunUntil(
+        runtime, [&] { return Arrived(mover, target); }, 60 * 10,
+        [&] {
+            shoved = std::max(shoved, Math::Distance(PositionOf(standing), standingAt));
+            closest = std::min(closest, Math::Distance(PositionOf(mover), PositionOf(standing)));
+        }));
+    EXPECT_LT(shoved, 0.5f);
+    EXPECT_GT(closest, 0.8f);
+}
+
 TEST(NavMeshAgentCrowd, MoreAgentsThanTheCrowdFirstHoldsAreAllPlaced) {
     Runtime runtime;
     NavTest::Install(runtime, [](NavMeshBuildSources& s) { NavTest::AddFloor(s, 30.0f, 30.0f); });

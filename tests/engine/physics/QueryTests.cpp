@@ -128,6 +128,54 @@ TEST_F(RowOfBoxes, MovedScaledAndRotatedCollidersAreHitWhereTheyAreNow) {
     EXPECT_NEAR(hit->distance, 7.0f - std::sqrt(0.5f), 1e-3f);
 }
 
+// Queries bring in line only the colliders whose transform or layer changed since the last sync;
+// changes that reach a collider through its ancestors, after its pose was read, or through its
+// layer alone must all be seen, and so must changes after a second collider on it has gone.
+TEST_F(RowOfBoxes, QueriesSeeChangesThroughAncestorsReadsLayersAndSharedObjects) {
+    GameObject& rig = rt.CreateObject("rig");
+    GameObject& arm = rt.CreateObject("arm", &rig.GetTransform());
+    GameObject& hand = rt.CreateObject("hand", &arm.GetTransform());
+    hand.SetLayer(Enemy);
+    hand.GetTransform().SetLocalPosition({0, 1, 0});
+    auto& palm = hand.AddComponent<SphereCollider>();
+    palm.SetRadius(0.5f);
+    auto& fist = hand.AddComponent<BoxCollider>();
+    fist.SetSize(Vector3(0.2f));
+    const auto first = [&] { return Physics::Raycast(origin, Math::Forward); };
+
+    rig.GetTransform().SetPosition({0, 0, -8});
+    rig.GetTransform().SetPosition({0, 0, -7});  // twice while dirty, nothing read between
+    ASSERT_TRUE(first().has_value());
+    EXPECT_EQ(first()->collider, &palm);
+    EXPECT_NEAR(first()->distance, 2.5f, 1e-4f);
+
+    // Read by game code before any query: the next query still moves the colliders.
+    arm.GetTransform().SetLocalPosition({0, 0, 1});
+    ExpectNear(hand.GetTransform().Position(), {0, 1, -6});
+    EXPECT_NEAR(first()->distance, 3.5f, 1e-4f);
+    ExpectNear(hand.GetTransform().Position(), {0, 1, -6});
+    rig.GetTransform().SetPosition({0, 0, -5});
+    EXPECT_NEAR(first()->distance, 5.5f, 1e-4f);
+
+    // A layer change alone, then back: the mask decides at once.
+    hand.SetLayer(Player);
+    EXPECT_EQ(first()->collider, &palm);
+    EXPECT_EQ(Physics::Raycast(origin, Math::Forward, Physics::Infinity, LayerMask(1 << Enemy))->collider, &middle);
+    hand.SetLayer(Enemy);
+    EXPECT_EQ(Physics::Raycast(origin, Math::Forward, Physics::Infinity, LayerMask(1 << Enemy))->collider, &palm);
+
+    // One collider of the pair leaves the world, the other still follows; back in, both do.
+    palm.SetEnabled(false);
+    rig.GetTransform().SetPosition({0, 0, -6});
+    EXPECT_EQ(first()->collider, &fist);
+    EXPECT_NEAR(first()->distance, 4.9f, 1e-4f);
+    fist.SetEnabled(false);
+    palm.SetEnabled(true);
+    rig.GetTransform().SetPosition({0, 0, -4});
+    EXPECT_EQ(first()->collider, &palm);
+    EXPECT_NEAR(first()->distance, 6.5f, 1e-4f);
+}
+
 TEST_F(RowOfBoxes, ARayStartingInsideAColliderDoesNotHitIt) {
     const auto hit = Physics::Raycast({0, 1, 0}, Math::Forward);
     ASSERT_TRUE(hit.has_value());
